@@ -70,8 +70,11 @@ TEST(DeepFolder, PathsThatDoNotFitAreEmptyOrMissing)
     HINSTANCE hOld = g_hInstance;
     for (size_t cchFolder : {247u, 246u}) {
         TempFolder temp;
+        // Segments of 100 units while more than a separator and one unit
+        // would be left after them: the last one is never empty, whatever
+        // the length of the temporary folder's name.
         std::filesystem::path folder = temp.path;
-        while (folder.wstring().size() + 101 < cchFolder)
+        while (cchFolder - folder.wstring().size() > 102)
             folder /= std::wstring(100, L'd');
         folder /= std::wstring(cchFolder - folder.wstring().size() - 1, L'e');
         std::filesystem::create_directories(folder);
