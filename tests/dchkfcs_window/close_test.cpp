@@ -1,6 +1,6 @@
 // Ending the preview: every way of closing returns 1 with the parent enabled
 // and no window left; calls in sequence; the caller's metafile; idle cost;
-// a frame that cannot be created.
+// a frame that cannot be created; the owner's own enabled state.
 #include "previewtest.h"
 
 static HWND CloseButton(const PreviewWindows &w)
@@ -190,4 +190,29 @@ TEST_F(PreviewTest, RefusedFrameReturnsZeroWithTheParentEnabledAgain)
     EXPECT_EQ(0, nResult);
     EXPECT_TRUE(IsWindowEnabled(parent));
     EXPECT_EQ(nullptr, FindPreviewFrame());
+}
+
+// A host inside a modal state of its own (its window disabled before the call)
+// finds its window still disabled afterwards, whether the preview was shown
+// and closed or its frame was refused; an enabled one is enabled again.
+TEST_F(PreviewTest, OwnerKeepsTheEnabledStateItHadBefore)
+{
+    s_hwndRefusedParent = parent;
+    for (const bool bEnabledBefore : {false, true}) {
+        SCOPED_TRACE(bEnabledBefore ? "enabled before" : "disabled before");
+        EnableWindow(parent, bEnabledBefore);
+        const int nResult =
+            RunPreview(lib, parent, sheet, 0, 0, {{50, [&](const PreviewWindows &w) {
+                                                       EXPECT_FALSE(IsWindowEnabled(parent));
+                                                       PostMessageW(w.frame, WM_CLOSE, 0, 0);
+                                                   }}});
+        EXPECT_EQ(1, nResult);
+        EXPECT_EQ(bEnabledBefore, IsWindowEnabled(parent) != FALSE);
+
+        HHOOK hHook = SetWindowsHookExW(WH_CBT, RefuseFrameHook, nullptr, GetCurrentThreadId());
+        ASSERT_NE(nullptr, hHook);
+        EXPECT_EQ(0, lib.pfnShow(parent, sheet, 0, 0, 0));
+        UnhookWindowsHookEx(hHook);
+        EXPECT_EQ(bEnabledBefore, IsWindowEnabled(parent) != FALSE);
+    }
 }

@@ -68,13 +68,16 @@ extern "C" int WINAPI DispCheckFcsWindow(HWND hwndParent, HENHMETAFILE hCoverShe
 
     HACCEL hAccel = LoadAcceleratorsW(g_hInstance, MAKEINTRESOURCEW(IDR_ACCEL));
     RegisterFrameClass();
-    EnableWindow(hwndParent, FALSE);
+    // A host already inside a modal state of its own keeps its owner disabled:
+    // only what was disabled here is enabled again.
+    const BOOL bParentWasDisabled = EnableWindow(hwndParent, FALSE);
     HWND hwndFrame = CreateWindowExW(0, s_szFrameClass, g_UiWindowTitle.szText, FRAME_STYLE,
                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                      hwndParent, nullptr, g_hInstance, &state);
     if (!hwndFrame) {
         DestroyAcceleratorTable(hAccel);
-        EnableWindow(hwndParent, TRUE);
+        if (!bParentWasDisabled)
+            EnableWindow(hwndParent, TRUE);
         return 0;
     }
     ShowWindow(hwndFrame, SW_SHOW);
@@ -87,7 +90,8 @@ extern "C" int WINAPI DispCheckFcsWindow(HWND hwndParent, HENHMETAFILE hCoverShe
     // After WM_QUIT the frame still exists; it must not outlive the state.
     if (IsWindow(hwndFrame))
         DestroyWindow(hwndFrame);
-    EnableWindow(hwndParent, TRUE);
+    if (!bParentWasDisabled)
+        EnableWindow(hwndParent, TRUE);
     SetForegroundWindow(hwndParent);
     return 1;
 }
