@@ -23,7 +23,8 @@ Tally *s_pTally;
 
 const char KIND_WINDOW[] = "window", KIND_PEN[] = "pen", KIND_DC[] = "device context (GetDC)",
            KIND_PAINT_DC[] = "device context (BeginPaint)", KIND_STATE[] = "saved DC state",
-           KIND_ACCEL[] = "accelerator table";
+           KIND_ACCEL[] = "accelerator table", KIND_BITMAP[] = "bitmap",
+           KIND_MEMORY_DC[] = "device context (CreateCompatibleDC)";
 
 void Created(const char *pszKind, const void *h)
 {
@@ -74,6 +75,10 @@ decltype(&SaveDC) s_SaveDC;
 decltype(&RestoreDC) s_RestoreDC;
 decltype(&LoadAcceleratorsW) s_LoadAcceleratorsW;
 decltype(&DestroyAcceleratorTable) s_DestroyAcceleratorTable;
+decltype(&CreateMappedBitmap) s_CreateMappedBitmap;
+decltype(&CreateCompatibleBitmap) s_CreateCompatibleBitmap;
+decltype(&CreateCompatibleDC) s_CreateCompatibleDC;
+decltype(&DeleteDC) s_DeleteDC;
 
 // Wrappers of imports that return a new object, and of imports that
 // release their one argument; one instance per import.
@@ -201,6 +206,10 @@ const Wrapper s_aWrappers[] = {
     WRAP(RestoreDC),
     CREATOR(LoadAcceleratorsW, KIND_ACCEL),
     RELEASER(DestroyAcceleratorTable),
+    CREATOR(CreateMappedBitmap, KIND_BITMAP),
+    CREATOR(CreateCompatibleBitmap, KIND_BITMAP),
+    CREATOR(CreateCompatibleDC, KIND_MEMORY_DC),
+    RELEASER(DeleteDC),
 };
 #undef RELEASER
 #undef CREATOR

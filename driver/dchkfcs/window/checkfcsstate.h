@@ -18,6 +18,7 @@ struct CheckFcsState {
     int nZoomPercent;
     HWND hwndFrame;
     HWND hwndToolbar;
+    HBITMAP hbmToolbar;  // enlarged toolbar images at high DPI; freed after the frame
     HWND hwndZoomBox;
     HWND hwndStatus;
     HWND hwndDlgBar;

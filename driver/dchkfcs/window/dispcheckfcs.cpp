@@ -76,6 +76,7 @@ extern "C" int WINAPI DispCheckFcsWindow(HWND hwndParent, HENHMETAFILE hCoverShe
                                      hwndParent, nullptr, g_hInstance, &state);
     if (!hwndFrame) {
         DestroyAcceleratorTable(hAccel);
+        DeleteObject(state.hbmToolbar);
         if (!bParentWasDisabled)
             EnableWindow(hwndParent, TRUE);
         return 0;
@@ -90,6 +91,7 @@ extern "C" int WINAPI DispCheckFcsWindow(HWND hwndParent, HENHMETAFILE hCoverShe
     // After WM_QUIT the frame still exists; it must not outlive the state.
     if (IsWindow(hwndFrame))
         DestroyWindow(hwndFrame);
+    DeleteObject(state.hbmToolbar);  // the toolbar that drew from it is gone
     if (!bParentWasDisabled)
         EnableWindow(hwndParent, TRUE);
     SetForegroundWindow(hwndParent);

@@ -1,5 +1,5 @@
-// The frame's toolbar: seven buttons from bitmap 101 and the zoom box in the
-// slot of IDM_ZOOMBOX.
+// The frame's toolbar: seven buttons from bitmap 101, enlarged at high DPI, and
+// the zoom box in the slot of IDM_ZOOMBOX.
 #ifndef DRIVER_DCHKFCS_WINDOW_TOOLBAR_H
 #define DRIVER_DCHKFCS_WINDOW_TOOLBAR_H
 

@@ -4,8 +4,9 @@
 
 #include "checkfcsstate.h"
 
-// Turns the IDM_ZOOMBOX button into an 80-pixel separator and creates the
-// zoom combo box over it, filled from the zoom list; stores hwndZoomBox.
+// Turns the IDM_ZOOMBOX button into an 80-pixel separator, wider when the
+// entries need more at high DPI, and creates the zoom combo box over it,
+// filled from the zoom list; stores hwndZoomBox.
 void BuildZoomBox(CheckFcsState *pState);
 
 #endif
