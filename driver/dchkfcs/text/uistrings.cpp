@@ -50,7 +50,7 @@ UiTextEntry g_aUiImagePosition[UI_IMAGE_POSITION_COUNT] = {
 
 UiTextEntry g_UiClose = {"CfcClose", UI_STR("Close")};
 
-static const char s_szSection[] = "Dlg_CheckFAXCoverSheet";
+const char g_szUiSection[] = "Dlg_CheckFAXCoverSheet";
 static const UiChar s_szDataFile[] = UI_STR("VELMORAD.VMD");
 
 enum { KEY_BUFFER_LEN = 260 };
@@ -67,36 +67,40 @@ static bool BuildDataFilePath(UiChar *pszPath)
     return true;
 }
 
-static void ApplyToText(VmdFile *pFile, const char *pszKey, uint32_t offText,
-                        const char *pszEntryKey, UiChar *pszText)
-{
-    if (VmdNamesEqual(pszKey, pszEntryKey))
-        VmdReadWideString(pFile, offText, pszText, UI_TEXT_LEN);
-}
-
-static void ApplyToMenuGroup(VmdFile *pFile, const char *pszKey, uint32_t offText,
-                             UiMenuTextEntry *pEntry)
+static void VisitMenuGroup(UiMenuTextEntry *pEntry, UiTextVisitor pfnVisit, void *pContext)
 {
     for (; pEntry->szKey[0] != 0; ++pEntry)
-        ApplyToText(pFile, pszKey, offText, pEntry->szKey, pEntry->szText);
+        pfnVisit(pContext, pEntry->szKey, pEntry->szText);
 }
 
-static void ApplyToTextGroup(VmdFile *pFile, const char *pszKey, uint32_t offText,
-                             UiTextEntry *pEntry)
+static void VisitTextGroup(UiTextEntry *pEntry, UiTextVisitor pfnVisit, void *pContext)
 {
     for (; pEntry->szKey[0] != 0; ++pEntry)
-        ApplyToText(pFile, pszKey, offText, pEntry->szKey, pEntry->szText);
+        pfnVisit(pContext, pEntry->szKey, pEntry->szText);
 }
 
-// Every matching entry takes the text, in table order; the zoom list is
-// not looked at.
-static void ApplyEntry(VmdFile *pFile, const char *pszKey, uint32_t offText)
+// The zoom list is not visited: it is never localised.
+void VisitUiTexts(UiTextVisitor pfnVisit, void *pContext)
 {
-    ApplyToText(pFile, pszKey, offText, g_UiWindowTitle.szKey, g_UiWindowTitle.szText);
-    ApplyToMenuGroup(pFile, pszKey, offText, g_aUiZoomMenu);
-    ApplyToMenuGroup(pFile, pszKey, offText, g_aUiHelpMenu);
-    ApplyToTextGroup(pFile, pszKey, offText, g_aUiImagePosition);
-    ApplyToText(pFile, pszKey, offText, g_UiClose.szKey, g_UiClose.szText);
+    pfnVisit(pContext, g_UiWindowTitle.szKey, g_UiWindowTitle.szText);
+    VisitMenuGroup(g_aUiZoomMenu, pfnVisit, pContext);
+    VisitMenuGroup(g_aUiHelpMenu, pfnVisit, pContext);
+    VisitTextGroup(g_aUiImagePosition, pfnVisit, pContext);
+    pfnVisit(pContext, g_UiClose.szKey, g_UiClose.szText);
+}
+
+struct FileEntry {
+    VmdFile *pFile;
+    const char *pszKey;
+    uint32_t offText;
+};
+
+// Every matching entry takes the text, in table order.
+static void ApplyEntry(void *pContext, const char *pszTableKey, UiChar *pszText)
+{
+    const FileEntry *pEntry = static_cast<const FileEntry *>(pContext);
+    if (VmdNamesEqual(pEntry->pszKey, pszTableKey))
+        VmdReadWideString(pEntry->pFile, pEntry->offText, pszText, UI_TEXT_LEN);
 }
 
 // Reads that fail leave zeros: the key is then empty and matches nothing.
@@ -112,7 +116,8 @@ static void ApplySection(VmdFile *pFile, uint32_t offSection, const uint8_t *pHe
         char szKey[KEY_BUFFER_LEN];
         memset(szKey, 0, sizeof szKey);
         VmdReadString(pFile, VmdGetU32(entry + VMD_ENTRY_KEY), szKey, sizeof szKey);
-        ApplyEntry(pFile, szKey, VmdGetU32(entry + VMD_ENTRY_TEXT));
+        FileEntry fileEntry = {pFile, szKey, VmdGetU32(entry + VMD_ENTRY_TEXT)};
+        VisitUiTexts(ApplyEntry, &fileEntry);
     }
 }
 
@@ -125,7 +130,7 @@ void LoadUiStrings()
     if (!pFile)
         return;
     uint8_t head[VMD_SECTION_HEAD_SIZE];
-    uint32_t offSection = VmdFindSection(pFile, s_szSection);
+    uint32_t offSection = VmdFindSection(pFile, g_szUiSection);
     if (VmdReadSectionHead(pFile, offSection, head))
         ApplySection(pFile, offSection, head);
     VmdClose(pFile);
