@@ -20,6 +20,10 @@ extern "C" {
 int WINAPI DispCheckFcsWindow(HWND hwndParent, HENHMETAFILE hCoverSheet, DWORD dwCallerData,
                               int nImageX, int nImageY);
 
+/* The export's type, for hosts that bind it with GetProcAddress. */
+typedef int(WINAPI *PFN_DispCheckFcsWindow)(HWND hwndParent, HENHMETAFILE hCoverSheet,
+                                            DWORD dwCallerData, int nImageX, int nImageY);
+
 #ifdef __cplusplus
 }
 #endif
