@@ -3,6 +3,8 @@
 // are exactly the table's. The minimum input size it states is checked too.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <fstream>
 #include <set>
 #include <string>
@@ -61,11 +63,22 @@ std::set<uint16_t> ProvokedValues()
     return seen;
 }
 
+std::set<std::string> Hex(const std::set<uint16_t> &values)
+{
+    std::set<std::string> texts;
+    for (uint16_t v : values) {
+        char text[8];
+        snprintf(text, sizeof text, "0x%04X", v);
+        texts.insert(text);
+    }
+    return texts;
+}
+
 TEST(StatusTable, ListsExactlyTheValuesTheLibraryReturns)
 {
-    std::set<uint16_t> documented = DocumentedValues(), provoked = ProvokedValues();
+    std::set<uint16_t> documented = DocumentedValues();
     ASSERT_FALSE(documented.empty()) << "no table in " << README_WINDOWS;
-    EXPECT_EQ(documented, provoked);
+    EXPECT_EQ(Hex(documented), Hex(ProvokedValues()));
 }
 
 // stride * (height - 1) + width * bytes per pixel suffices, one byte less not.
