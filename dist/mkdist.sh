@@ -33,6 +33,7 @@ done
 put include "$ROOT/driver/ljpeg/um/velmoraj.h" "$ROOT/driver/dchkfcs/velmoraz.h"
 put lang/ja "$ROOT/build/win64/lang/ja/VELMORAD.VMD" "$ROOT/driver/dchkfcs/lang/ja.txt"
 put . "$ROOT/dist/README-windows.txt"
+put help "$ROOT/dist/help/VELMORA_.hhp" "$ROOT/dist/help/preview.htm"
 
 # The programs and libraries carry the compiler's runtime and the mingw-w64
 # runtime (with winpthreads) statically: their licence texts go along.

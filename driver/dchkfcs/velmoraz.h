@@ -16,9 +16,16 @@ extern "C" {
 /* Shows hCoverSheet in a modal frame over hwndParent until the user closes
  * it; nImageX and nImageY are shown as the image position, dwCallerData is
  * kept but not used. Returns 1 when shown and closed, 0 when there is no
- * cover sheet or no frame could be made. */
+ * cover sheet or no frame could be made. Call it on the thread that owns
+ * hwndParent (which may be NULL): it runs that thread's messages until the
+ * frame closes. The metafile stays the caller's. README-windows.txt says
+ * more. */
 int WINAPI DispCheckFcsWindow(HWND hwndParent, HENHMETAFILE hCoverSheet, DWORD dwCallerData,
                               int nImageX, int nImageY);
+
+/* The export's type, for hosts that bind it with GetProcAddress. */
+typedef int(WINAPI *PFN_DispCheckFcsWindow)(HWND hwndParent, HENHMETAFILE hCoverSheet,
+                                            DWORD dwCallerData, int nImageX, int nImageY);
 
 #ifdef __cplusplus
 }

@@ -1,10 +1,12 @@
 // Arbitrary text as a translators' source. A refusal names a line of the
-// text; a source that parses packs into a file whose dump, warning-free,
-// parses back to the same sections, keys and texts in the same order.
+// text; a source that parses packs into a file whose dump parses back to
+// the same sections, keys and texts in the same order, with no warnings but
+// those of the translation check, which pack gives too.
 #include <stdio.h>
 #include <stdlib.h>
 #include <algorithm>
 #include "dumpcapture.h"
+#include "vmdkeys.h"
 #include "vmdsource.h"
 #include "vmdwriter.h"
 
@@ -46,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cbData)
         return 0;
     }
     DumpResult dump = DumpBytes(BuildVmdImage(source));
-    Check(dump.nStatus == 0 && dump.strWarn.empty(), "a packed source dumps with warnings");
+    std::string strPackWarnings;
+    for (const std::string &strWarning : CheckTranslation(source))
+        strPackWarnings += "warning: " + strWarning + "\n";
+    Check(dump.nStatus == 0 && dump.strWarn == strPackWarnings,
+          "a packed source dumps with other warnings than pack gives");
     VmdSource again;
     Check(ParseVmdSource(dump.strOut, &again, &strError),
           "the dump of a packed source does not parse");

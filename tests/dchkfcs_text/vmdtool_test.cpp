@@ -106,12 +106,13 @@ TEST_F(VmdTool, PackThenDumpGivesTheSourceBack)
                             "[Empty]\n"
                             "[Other]\n"
                             "odd.key-1 = a = b\n";
-    ASSERT_EQ(Pack("\xEF\xBB\xBF# translators' comment\r\n" + strSource).nStatus, 0);
+    ToolRun pack = Pack("\xEF\xBB\xBF# translators' comment\r\n" + strSource);
+    ASSERT_EQ(pack.nStatus, 0);
     std::string strFirst = PackedBytes();
     ToolRun dump = RunTool({"dump", m_strVmd});
     EXPECT_EQ(dump.nStatus, 0);
-    EXPECT_EQ(dump.strOut, "# section limit 200\n" + strSource);
-    EXPECT_EQ(dump.strErr, "");
+    EXPECT_EQ(dump.strOut, strSource);
+    EXPECT_EQ(dump.strErr, pack.strErr);  // the translation's warnings, as pack gave them
     ASSERT_EQ(Pack(dump.strOut).nStatus, 0);
     EXPECT_EQ(PackedBytes(), strFirst);
 }
@@ -150,12 +151,80 @@ TEST_F(VmdTool, DumpWarnsAboutWhatThePreviewWouldMiss)
     PutU32(image, 88, uint32_t(image.size()));  // the second key, "l", becomes "[l"
     PutBytes(image, image.size(), std::string("[l", 3));
     dump = Dump(image);
-    EXPECT_EQ(dump.strOut.substr(dump.strOut.find('\n') + 1), "[A\\xFF]\nk = two\\nlines\n");
+    EXPECT_EQ(dump.strOut, "[A\\xFF]\nk = two\\nlines\n");
     for (const char *pszWarning :
          {"warning: section name 'A\\xFF' at offset 8 is empty or not printable ASCII\n",
           "warning: text of 'k' holds line breaks, shown as \\n: a source cannot hold them\n",
           "key '[l' starts with '[' or '#' or holds '=', which a source cannot: skipped\n"})
         EXPECT_NE(dump.strErr.find(pszWarning), std::string::npos) << dump.strErr;
+}
+
+// Keys come from the preview's table: a misspelt one is named with the
+// nearest known key, missing and empty ones are listed; pack and dump say
+// the same, and --strict fails on it.
+TEST_F(VmdTool, WarnsAboutTranslatorsMistakes)
+{
+    const std::string strSection = "[Dlg_CheckFAXCoverSheet]\n";
+    std::string strComplete = strSection;
+    VisitUiTexts(
+        [](void *pContext, const char *pszKey, UiChar *) {
+            *static_cast<std::string *>(pContext) += std::string(pszKey) + " = t\n";
+        },
+        &strComplete);
+    ToolRun run = Pack(strComplete);
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_EQ(run.strErr, "");
+    EXPECT_EQ(RunTool({"dump", "--strict", m_strVmd}).nStatus, 0);
+
+    std::string strFaulty = strSection + "Dlg_CheckFAXCoverSheet = t\nCfcClos = t\nCfcHelp =\n" +
+                            "TBD_100 = t\nWholly = t\n[Extra]\n";
+    const std::string strWarnings =
+        "warning: key 'CfcClos' in [Dlg_CheckFAXCoverSheet] is not one the preview reads; did "
+        "you mean 'CfcClose'?\n"
+        "warning: key 'TBD_100' in [Dlg_CheckFAXCoverSheet] names a zoom box entry, which the "
+        "preview never translates\n"
+        "warning: key 'Wholly' in [Dlg_CheckFAXCoverSheet] is not one the preview reads\n"
+        "warning: [Dlg_CheckFAXCoverSheet] gives no text for CfcZoom, Cfcz_ZoomIn, Cfcz_ZoomOut, "
+        "Cfcz_ViewWholePage, Cfcz_ViewWholeWidth, CfcHelp, Cfch_Help, CfcImagePosition, "
+        "CfcImagePositionX, CfcImagePositionY, CfcClose: the preview shows them in English\n"
+        "warning: section [Extra] is not read by the preview, which reads only "
+        "[Dlg_CheckFAXCoverSheet]\n";
+    run = Pack(strFaulty);
+    EXPECT_EQ(run.nStatus, 0);
+    EXPECT_EQ(run.strErr, strWarnings);
+    EXPECT_EQ(RunTool({"dump", m_strVmd}).strErr, strWarnings);
+    run = RunTool({"dump", "--strict", m_strVmd});
+    EXPECT_EQ(run.nStatus, 1);
+    EXPECT_EQ(run.strErr, strWarnings + "vmdtool: 5 warnings with --strict\n");
+
+    std::filesystem::remove(m_strVmd);
+    run = RunTool(
+        {"pack", "--strict", m_temp.Write("s.txt", Bytes(2, ' ')).string(), "-o", m_strVmd});
+    EXPECT_EQ(run.nStatus, 1);
+    EXPECT_EQ(run.strErr, "warning: no section [Dlg_CheckFAXCoverSheet]: the preview shows all its "
+                          "texts in English\nvmdtool: 1 warning with --strict\n");
+    EXPECT_FALSE(std::filesystem::exists(m_strVmd));
+}
+
+// A file the preview would not read as it was written fails the dump: too
+// short, a text file, and a packed file cut at every length.
+TEST_F(VmdTool, DumpRefusesWhatIsNoWholeVmdFile)
+{
+    const std::string strSource =
+        "[Dlg_CheckFAXCoverSheet]\nCfcZoom = z\nCfcClose = \xE9\x96\x89\n";
+    const Bytes image = PackSource(strSource);
+    for (size_t cb = 0; cb < image.size(); ++cb) {
+        ToolRun run = Dump(Bytes(image.begin(), image.begin() + cb));
+        EXPECT_EQ(run.nStatus, 1) << cb;
+        EXPECT_NE(run.strErr.find("error: "), std::string::npos) << cb;
+    }
+    EXPECT_EQ(Dump(image).nStatus, 0);
+    EXPECT_EQ(
+        Dump({}).strErr,
+        "error: the file has 0 bytes: too short for a VMD file, whose header alone takes 8\n");
+    EXPECT_EQ(Dump(Bytes(strSource.begin(), strSource.end())).strErr,
+              "error: the header's section limit 1701331807 lies beyond the end of the file: a "
+              "truncated file, or no VMD file\n");
 }
 
 TEST_F(VmdTool, UsageAndFileErrors)

@@ -9,6 +9,7 @@ extern "C" {
 /* Each returns 0 when the export behaved as a host expects. */
 int CheckEncoder(void);
 int CheckPreview(void);
+int CheckBinding(void);
 
 #ifdef __cplusplus
 }

@@ -2,15 +2,19 @@
 #include <fstream>
 #include <iterator>
 #include <string.h>
+#include <string>
+#include <vector>
 #include "vmddump.h"
+#include "vmdkeys.h"
 #include "vmdsource.h"
 #include "vmdtool_cli.h"
 #include "vmdwriter.h"
 
 static int Usage(FILE *pErr)
 {
-    fputs("usage: vmdtool pack SOURCE.txt -o FILE.VMD\n"
-          "       vmdtool dump FILE.VMD\n",
+    fputs("usage: vmdtool pack [--strict] SOURCE.txt -o FILE.VMD\n"
+          "       vmdtool dump [--strict] FILE.VMD\n"
+          "--strict: warnings fail like errors (exit 1); pack then writes nothing\n",
           pErr);
     return 2;
 }
@@ -24,7 +28,16 @@ static bool ReadWholeFile(const char *pszPath, std::string *pText)
     return !in.bad();
 }
 
-static int Pack(const char *pszSource, const char *pszOutput, FILE *pErr)
+// With --strict, warnings fail the command so that a build can gate on it.
+static int Verdict(int nWarnings, bool fStrict, FILE *pErr)
+{
+    if (nWarnings == 0 || !fStrict)
+        return 0;
+    fprintf(pErr, "vmdtool: %d warning%s with --strict\n", nWarnings, nWarnings == 1 ? "" : "s");
+    return 1;
+}
+
+static int Pack(const char *pszSource, const char *pszOutput, bool fStrict, FILE *pErr)
 {
     std::string strText, strError;
     VmdSource source;
@@ -36,6 +49,11 @@ static int Pack(const char *pszSource, const char *pszOutput, FILE *pErr)
         fprintf(pErr, "vmdtool: %s: %s\n", pszSource, strError.c_str());
         return 1;
     }
+    std::vector<std::string> warnings = CheckTranslation(source);
+    for (const std::string &strWarning : warnings)
+        fprintf(pErr, "warning: %s\n", strWarning.c_str());
+    if (Verdict(int(warnings.size()), fStrict, pErr) != 0)
+        return 1;
     std::vector<uint8_t> image = BuildVmdImage(source);
     std::ofstream out(pszOutput, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(image.data()), std::streamsize(image.size()));
@@ -47,7 +65,7 @@ static int Pack(const char *pszSource, const char *pszOutput, FILE *pErr)
     return 0;
 }
 
-static int DumpFile(const char *pszPath, FILE *pOut, FILE *pErr)
+static int DumpFile(const char *pszPath, bool fStrict, FILE *pOut, FILE *pErr)
 {
     std::u16string strPath;
     if (!Utf8ToUtf16(pszPath, &strPath) || strPath.size() >= VMD_PATH_LEN) {
@@ -61,16 +79,24 @@ static int DumpFile(const char *pszPath, FILE *pOut, FILE *pErr)
         fprintf(pErr, "vmdtool: cannot open %s\n", pszPath);
         return 1;
     }
-    DumpVmdFile(pFile, pOut, pErr);
+    VmdDumpResult result = DumpVmdFile(pFile, pOut, pErr);
     VmdClose(pFile);
-    return 0;
+    return result.nErrors != 0 ? 1 : Verdict(result.nWarnings, fStrict, pErr);
 }
 
 int RunVmdTool(int argc, char **argv, FILE *pOut, FILE *pErr)
 {
-    if (argc == 5 && strcmp(argv[1], "pack") == 0 && strcmp(argv[3], "-o") == 0)
-        return Pack(argv[2], argv[4], pErr);
-    if (argc == 3 && strcmp(argv[1], "dump") == 0)
-        return DumpFile(argv[2], pOut, pErr);
+    std::vector<const char *> args;
+    bool fStrict = false;
+    for (int i = 1; i < argc; ++i) {
+        if (i == 2 && strcmp(argv[i], "--strict") == 0)
+            fStrict = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.size() == 4 && strcmp(args[0], "pack") == 0 && strcmp(args[2], "-o") == 0)
+        return Pack(args[1], args[3], fStrict, pErr);
+    if (args.size() == 2 && strcmp(args[0], "dump") == 0)
+        return DumpFile(args[1], fStrict, pOut, pErr);
     return Usage(pErr);
 }

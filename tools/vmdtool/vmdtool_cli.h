@@ -4,9 +4,10 @@
 
 #include <stdio.h>
 
-//   vmdtool pack SOURCE.txt -o FILE.VMD
-//   vmdtool dump FILE.VMD
-// Returns the exit status: 0 done, 1 failed, 2 wrong usage.
+//   vmdtool pack [--strict] SOURCE.txt -o FILE.VMD
+//   vmdtool dump [--strict] FILE.VMD
+// Returns the exit status: 0 done, 1 failed (with --strict also on
+// warnings), 2 wrong usage.
 int RunVmdTool(int argc, char **argv, FILE *pOut, FILE *pErr);
 
 #endif

@@ -43,6 +43,14 @@ extern UiMenuTextEntry
 extern UiTextEntry g_aUiImagePosition[UI_IMAGE_POSITION_COUNT];  // CfcImagePosition, ...X, ...Y
 extern UiTextEntry g_UiClose;                                    // CfcClose
 
+// The one section of VELMORAD.VMD that LoadUiStrings reads.
+extern const char g_szUiSection[];
+
+// Calls pfnVisit with every entry whose text LoadUiStrings may overwrite, in
+// the order it looks them up; the zoom list is never among them.
+typedef void (*UiTextVisitor)(void *pContext, const char *pszKey, UiChar *pszText);
+void VisitUiTexts(UiTextVisitor pfnVisit, void *pContext);
+
 void LoadUiStrings();
 
 #endif

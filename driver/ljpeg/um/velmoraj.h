@@ -8,6 +8,7 @@
 #ifndef DRIVER_LJPEG_UM_VELMORAJ_H
 #define DRIVER_LJPEG_UM_VELMORAJ_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -22,8 +23,18 @@ extern "C" {
 #define VELMORAJ_EXPORT __attribute__((visibility("default")))
 #endif
 
+/* The record keeps its natural alignment whatever packing the host sets
+ * (/Zp, -fpack-struct, #pragma pack): 48 bytes on 64-bit Windows, 36 on
+ * 32-bit. No member needs more than 4 on 32-bit Windows, and there clang's
+ * MSVC mode would take a pack of 8 for none at all. */
+#if defined(_WIN32) && !defined(_WIN64)
+#pragma pack(push, 4)
+#else
+#pragma pack(push, 8)
+#endif
+
 /* One encoding job. The library reads every field and writes only
- * output_size. Natural alignment; the layout is part of the interface. */
+ * output_size. */
 typedef struct JpegJob {
     const uint8_t *input;    /* first byte of the bottom-up pixel rows */
     uint32_t input_size;     /* bytes that may be read at input */
@@ -38,13 +49,32 @@ typedef struct JpegJob {
     uint8_t channel_order;   /* JPEG_ORDER_BLUE_LOW (1) or red low (any other value) */
 } JpegJob;
 
+#pragma pack(pop)
+
+/* Fails to compile (a negative array size) when the host's compiler lays
+ * the record out otherwise than the library does. */
+#define VELMORAJ_P sizeof(void *)
+typedef char JpegJobLayoutCheck[(offsetof(JpegJob, input_size) == VELMORAJ_P &&
+                                 offsetof(JpegJob, output) == 2 * VELMORAJ_P &&
+                                 offsetof(JpegJob, output_size) == 3 * VELMORAJ_P &&
+                                 offsetof(JpegJob, width) == 3 * VELMORAJ_P + 4 &&
+                                 offsetof(JpegJob, reserved) == 3 * VELMORAJ_P + 12 &&
+                                 offsetof(JpegJob, bits_per_pixel) == 3 * VELMORAJ_P + 16 &&
+                                 offsetof(JpegJob, channel_order) == 3 * VELMORAJ_P + 20 &&
+                                 sizeof(JpegJob) == (VELMORAJ_P == 8 ? 48 : 36))
+                                    ? 1
+                                    : -1];
+#undef VELMORAJ_P
+
 enum { JPEG_MODE_MEASURE = 0, JPEG_MODE_ENCODE = 1 };
 
 enum { JPEG_SAMPLING_420 = 0, JPEG_SAMPLING_422 = 1, JPEG_SAMPLING_444 = 2 };
 
 enum { JPEG_ORDER_RED_LOW = 0, JPEG_ORDER_BLUE_LOW = 1 };
 
-/* Status word: 0x2000 with the codes of a failure ORed in. */
+/* Status word: 0x2000 with the codes of a failure ORed in. Codes share bits
+ * (0x0070 = 0x0030 | 0x0040): compare whole values. README-windows.txt lists
+ * every value a call returns. */
 enum {
     JPEG_STATUS_BASE = 0x2000,
     JPEG_ERR_SIZE = 0x0030,    /* width or height 0 (or above 65535) */
@@ -62,6 +92,9 @@ enum {
 /* Returns 0 on success (output_size holds the stream length), otherwise
  * the status word. */
 VELMORAJ_EXPORT uint16_t VELMORAJ_CALL Jpeg_EncodeStart(JpegJob *job, uint8_t mode);
+
+/* The export's type, for hosts that bind it with GetProcAddress. */
+typedef uint16_t(VELMORAJ_CALL *PFN_Jpeg_EncodeStart)(JpegJob *job, uint8_t mode);
 
 #ifdef __cplusplus
 }
