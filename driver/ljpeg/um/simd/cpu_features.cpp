@@ -25,7 +25,8 @@ unsigned CpuFeatures(void)
         f |= CPU_AVX2;
     if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && HasLzcnt())
         f |= CPU_BMI2;
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
         f |= CPU_AVX512;
     return f;
 #else

@@ -41,7 +41,7 @@ struct NaturalWords {
                             _mm256_permute2x128_si256(lo, hi, 0x31));
     }
 
-    static AVX2_INLINE void FinishOne(const __m256i size[4], Block *a)
+    static AVX2_INLINE void FinishOne(const __m256i size[4], const __m256i *, Block *a)
     {
         /* Packing pairs of vectors gives rows 0 1 4 5 and 2 3 6 7. */
         __m256i r0145 = _mm256_packs_epi16(size[0], size[1]),
@@ -51,7 +51,7 @@ struct NaturalWords {
         a->nonzero = ToZigzag(~zeros);
     }
 
-    static AVX2_INLINE void FinishTwo(const __m256i size[8], Block *a, Block *b)
+    static AVX2_INLINE void FinishTwo(const __m256i size[8], const __m256i *, Block *a, Block *b)
     {
         /* Packing pairs of vectors gives rows k, k + 1 of the first block
          * in the low half and of the second in the high half. */
