@@ -86,17 +86,20 @@ void PrintStageProfile(const std::vector<BenchSource> &sources)
     printf("\nstages, share of an encode call's time (reader with sampler; DCT, "
            "quantiser and packer input; symbols and bit packing), and measure time / "
            "encode time:\n");
-    printf("%-6s %2s | %-33s | %-33s\n", "", "", "AVX2 routines (no AVX-512)", "fastest routines");
-    printf("%-6s %2s |", "sampl", "q");
-    for (int set = 0; set < 2; set++)
+    const std::vector<BenchSet> sets = BenchSets();
+    printf("%-6s %2s |", "", "");
+    for (size_t i = 0; i < sets.size(); i++)
+        printf(" %-33s |", (i == 0 ? "default: " + sets[i].name : sets[i].name).c_str());
+    printf("\n%-6s %2s |", "sampl", "q");
+    for (size_t i = 0; i < sets.size(); i++)
         printf(" %7s %7s %7s %8s |", "reader", "dct+q", "coder", "measure");
     printf("\n");
     for (const Config &c : kConfigs) {
         printf("%-6s %2d |", c.label, c.quality);
-        for (uint8_t routines : {ROUTINES_NO_AVX512, ROUTINES_FASTEST}) {
+        for (const BenchSet &set : sets) {
             double logs[4] = {};
             for (const BenchSource &s : sources)
-                AddStageLogs(MakeJob(c.sampling < 0 ? s.grey : s.colour, c), routines, logs);
+                AddStageLogs(MakeJob(c.sampling < 0 ? s.grey : s.colour, c), set.routines, logs);
             double mean[4];
             for (int i = 0; i < 4; i++)
                 mean[i] = std::exp(logs[i] / double(sources.size()));

@@ -73,4 +73,8 @@ void Sample422Sse2(uint8_t *mcu, const uint8_t *y, const uint8_t *cb, const uint
  * routines for the job already. */
 void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts);
 
+/* The name of the MCU coder's instruction set that SelectFastRoutines
+ * picks on this CPU, with AVX-512 allowed or not. */
+const char *FastRoutinesName(bool avx512);
+
 #endif

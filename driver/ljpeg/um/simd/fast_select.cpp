@@ -13,6 +13,32 @@
  * to 10 % in colour; lower qualities lose). */
 enum { kDenseQuality = 90 };
 
+#if VELMORAJ_X86
+static bool HasFastLoop(unsigned cpu)
+{
+    return (cpu & CPU_AVX2) && (cpu & CPU_BMI2);
+}
+
+static bool UsesAvx512(unsigned cpu, bool avx512)
+{
+    return avx512 && HasFastLoop(cpu) && (cpu & CPU_AVX512);
+}
+#endif
+
+const char *FastRoutinesName(bool avx512)
+{
+#if VELMORAJ_X86
+    const unsigned cpu = CpuFeatures();
+    if (UsesAvx512(cpu, avx512))
+        return "AVX-512 on 256-bit registers";
+    if (HasFastLoop(cpu))
+        return "AVX2";
+    if (cpu & CPU_SSE2)
+        return "SSE2";
+#endif
+    return "plain";
+}
+
 void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
 {
     if (job->bits_per_pixel == 8)
@@ -28,11 +54,10 @@ void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
         else if (opts->chroma_sampler == Sample422)
             opts->chroma_sampler = Sample422Sse2;
     }
-    if ((cpu & CPU_AVX2) && (cpu & CPU_BMI2)) {
+    if (HasFastLoop(cpu)) {
         const bool dense = job->quality >= kDenseQuality;
-        const bool wide = avx512 && (cpu & CPU_AVX512);
         opts->block_coder = EncodeBlockBmi2;
-        if (wide)
+        if (UsesAvx512(cpu, avx512))
             opts->mcu_coder = dense ? EncodeMcusAvx512Dense : EncodeMcusAvx512;
         else
             opts->mcu_coder = dense ? EncodeMcusAvx2Dense : EncodeMcusAvx2;
