@@ -47,13 +47,15 @@ double StreamSeconds(const JpegJob &job, uint8_t routines, McuCoder mcu_coder,
     });
 }
 
-// The fast MCU loop of the routine set without its packing.
-McuCoder TransformOnly(uint8_t routines)
+// The fast MCU loop of the routines' set without its packing: the AVX-512
+// one where set-up picks an AVX-512 coder for the job.
+McuCoder TransformOnly(const JpegJob &job, uint8_t routines)
 {
-    const unsigned cpu = CpuFeatures();
-    if (routines == ROUTINES_FASTEST && (cpu & CPU_AVX512))
-        return TransformOnlyAvx512;
-    return TransformOnlyAvx2;
+    EncoderOptions opts = {};
+    SelectRoutines(&job, routines, &opts);
+    const bool avx512 =
+        opts.mcu_coder == EncodeMcusAvx512 || opts.mcu_coder == EncodeMcusAvx512Dense;
+    return avx512 ? TransformOnlyAvx512 : TransformOnlyAvx2;
 }
 
 // Logs of: reader, transform and coder shares of the encode time, and
@@ -65,7 +67,7 @@ void AddStageLogs(const JpegJob &job, uint8_t routines, double logs[4])
         return;
     std::vector<uint8_t> out(measured.output_size);
     double read = StreamSeconds(job, routines, ReadOnly, nullptr);
-    double transform = StreamSeconds(job, routines, TransformOnly(routines), nullptr) - read;
+    double transform = StreamSeconds(job, routines, TransformOnly(job, routines), nullptr) - read;
     double measure = StreamSeconds(job, routines, nullptr, nullptr);
     double encode = StreamSeconds(job, routines, nullptr, &out);
     const double figures[4] = {read / encode, transform / encode,
@@ -89,7 +91,7 @@ void PrintStageProfile(const std::vector<BenchSource> &sources)
     const std::vector<BenchSet> sets = BenchSets();
     printf("%-6s %2s |", "", "");
     for (size_t i = 0; i < sets.size(); i++)
-        printf(" %-33s |", (i == 0 ? "default: " + sets[i].name : sets[i].name).c_str());
+        printf(" %-33s |", ((i == 0 ? "default: " : "") + sets[i].name).c_str());
     printf("\n%-6s %2s |", "sampl", "q");
     for (size_t i = 0; i < sets.size(); i++)
         printf(" %7s %7s %7s %8s |", "reader", "dct+q", "coder", "measure");

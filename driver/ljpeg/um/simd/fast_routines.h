@@ -20,8 +20,9 @@
 enum {
     CPU_SSE2 = 1,
     CPU_AVX2 = 2,
-    CPU_BMI2 = 4,  /* with BMI1 and LZCNT */
-    CPU_AVX512 = 8 /* F, BW, VL and VBMI */
+    CPU_BMI2 = 4,   /* with BMI1 and LZCNT */
+    CPU_AVX512 = 8, /* F, BW, VL and VBMI */
+    CPU_AMD = 16    /* made by AMD */
 };
 
 /* The instruction sets of the running CPU (0 on other architectures). */
@@ -68,13 +69,18 @@ int ReadGreyMcuFast(EncoderContext *ctx, uint8_t *mcu);
 void Sample420Sse2(uint8_t *mcu, const uint8_t *y, const uint8_t *cb, const uint8_t *cr);
 void Sample422Sse2(uint8_t *mcu, const uint8_t *y, const uint8_t *cb, const uint8_t *cr);
 
-/* Replaces the plain routines in opts by the fastest variants this CPU
- * runs, AVX-512 ones only when allowed; the slots must hold the plain
- * routines for the job already. */
-void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts);
+/* When SelectFastRoutines may use the AVX-512 MCU coders: never, where
+ * they are faster than the AVX2 ones (the default), or on every CPU that
+ * has the instructions. */
+enum Avx512Use { AVX512_NEVER, AVX512_WHERE_FASTER, AVX512_ALWAYS };
 
-/* The name of the MCU coder's instruction set that SelectFastRoutines
- * picks on this CPU, with AVX-512 allowed or not. */
-const char *FastRoutinesName(bool avx512);
+/* Replaces the plain routines in opts by the fast variants this CPU runs,
+ * the AVX-512 ones as avx512 (an Avx512Use) says; the slots must hold the
+ * plain routines for the job already. */
+void SelectFastRoutines(const JpegJob *job, int avx512, EncoderOptions *opts);
+
+/* The instruction set of the MCU coder that SelectFastRoutines picks on
+ * this CPU for a grey or a colour job. */
+const char *FastRoutinesName(int avx512, bool grey);
 
 #endif

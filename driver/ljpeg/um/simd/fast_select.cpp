@@ -19,18 +19,26 @@ static bool HasFastLoop(unsigned cpu)
     return (cpu & CPU_AVX2) && (cpu & CPU_BMI2);
 }
 
-static bool UsesAvx512(unsigned cpu, bool avx512)
+/* The AVX-512 coders form the packer's input in zigzag order with byte
+ * permutes and save a load per coefficient in the packer. On AMD Zen 4
+ * that made encode 1 to 8 % faster in colour, but 4 to 6 % slower in grey
+ * at quality 50 and 75, whose blocks have few coefficients to pack. On an
+ * Intel Xeon (Sapphire Rapids) they were slower everywhere: 2 to 17 % with
+ * 512-bit permutes, 3 to 9 % in colour on 256-bit registers. */
+static bool UsesAvx512(unsigned cpu, int avx512, bool grey)
 {
-    return avx512 && HasFastLoop(cpu) && (cpu & CPU_AVX512);
+    if (!HasFastLoop(cpu) || !(cpu & CPU_AVX512))
+        return false;
+    return avx512 == AVX512_ALWAYS || (avx512 == AVX512_WHERE_FASTER && (cpu & CPU_AMD) && !grey);
 }
 #endif
 
-const char *FastRoutinesName(bool avx512)
+const char *FastRoutinesName(int avx512, bool grey)
 {
 #if VELMORAJ_X86
     const unsigned cpu = CpuFeatures();
-    if (UsesAvx512(cpu, avx512))
-        return "AVX-512 on 256-bit registers";
+    if (UsesAvx512(cpu, avx512, grey))
+        return "AVX-512 (256-bit)";
     if (HasFastLoop(cpu))
         return "AVX2";
     if (cpu & CPU_SSE2)
@@ -39,7 +47,7 @@ const char *FastRoutinesName(bool avx512)
     return "plain";
 }
 
-void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
+void SelectFastRoutines(const JpegJob *job, int avx512, EncoderOptions *opts)
 {
     if (job->bits_per_pixel == 8)
         opts->pixel_reader = ReadGreyMcuFast;
@@ -57,7 +65,7 @@ void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
     if (HasFastLoop(cpu)) {
         const bool dense = job->quality >= kDenseQuality;
         opts->block_coder = EncodeBlockBmi2;
-        if (UsesAvx512(cpu, avx512))
+        if (UsesAvx512(cpu, avx512, job->bits_per_pixel == 8))
             opts->mcu_coder = dense ? EncodeMcusAvx512Dense : EncodeMcusAvx512;
         else
             opts->mcu_coder = dense ? EncodeMcusAvx2Dense : EncodeMcusAvx2;
