@@ -23,8 +23,9 @@ static bool HasFastLoop(unsigned cpu)
  * permutes and save a load per coefficient in the packer. On AMD Zen 4
  * that made encode 1 to 8 % faster in colour, but 4 to 6 % slower in grey
  * at quality 50 and 75, whose blocks have few coefficients to pack. On an
- * Intel Xeon (Sapphire Rapids) they were slower everywhere: 2 to 17 % with
- * 512-bit permutes, 3 to 9 % in colour on 256-bit registers. */
+ * Intel Xeon (Sapphire Rapids) they were slower: by 2 to 17 % everywhere
+ * with 512-bit permutes, by about 3 % (up to 11 %) in colour on 256-bit
+ * registers. */
 static bool UsesAvx512(unsigned cpu, int avx512, bool grey)
 {
     if (!HasFastLoop(cpu) || !(cpu & CPU_AVX512))
