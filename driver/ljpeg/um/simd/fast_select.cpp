@@ -20,12 +20,13 @@ static bool HasFastLoop(unsigned cpu)
 }
 
 /* The AVX-512 coders form the packer's input in zigzag order with byte
- * permutes and save a load per coefficient in the packer. On AMD Zen 4
- * that made encode 1 to 8 % faster in colour, but 4 to 6 % slower in grey
- * at quality 50 and 75, whose blocks have few coefficients to pack. On an
- * Intel Xeon (Sapphire Rapids) they were slower: by 2 to 17 % everywhere
- * with 512-bit permutes, by about 3 % (up to 11 %) in colour on 256-bit
- * registers. */
+ * permutes and save a load per coefficient in the packer. The permutes
+ * cross 128-bit lanes, which Intel cores do on one port, already the
+ * busiest in the transform; AMD Zen 4 has two. On Zen 4 that made encode
+ * 1 to 8 % faster in colour, but 4 to 6 % slower in grey at quality 50 and
+ * 75, whose blocks have few coefficients to pack. On an Intel Xeon
+ * (Sapphire Rapids) they were slower: by 2 to 17 % everywhere with 512-bit
+ * permutes, by about 3 % (up to 11 %) in colour on 256-bit registers. */
 static bool UsesAvx512(unsigned cpu, int avx512, bool grey)
 {
     if (!HasFastLoop(cpu) || !(cpu & CPU_AVX512))
