@@ -21,24 +21,11 @@ const Config kConfigs[12] = {
     {"grey", -1, TJSAMP_GRAY, 95},
 };
 
-// The MCU coder's set for colour, and for grey where it differs.
-static std::string SetName(int avx512)
-{
-    std::string colour = FastRoutinesName(avx512, false), grey = FastRoutinesName(avx512, true);
-    return colour == grey ? colour : colour + ", grey " + grey;
-}
-
 std::vector<BenchSet> BenchSets()
 {
-    std::vector<BenchSet> sets = {{SetName(AVX512_WHERE_FASTER), ROUTINES_FASTEST}};
-    for (const BenchSet &other : {BenchSet{SetName(AVX512_NEVER), ROUTINES_NO_AVX512},
-                                  BenchSet{SetName(AVX512_ALWAYS), ROUTINES_AVX512}}) {
-        bool listed = false;
-        for (const BenchSet &s : sets)
-            listed = listed || s.name == other.name;
-        if (!listed)
-            sets.push_back(other);
-    }
+    std::vector<BenchSet> sets = {{FastRoutinesName(true), ROUTINES_FASTEST}};
+    if (sets[0].name != FastRoutinesName(false))
+        sets.push_back({FastRoutinesName(false), ROUTINES_NO_AVX512});
     return sets;
 }
 

@@ -27,8 +27,8 @@ struct BenchSet {
     uint8_t routines;  // a RoutineChoice
 };
 
-// The routines the library picks by default, then each other set this CPU
-// runs: without AVX-512, and with it wherever the CPU has it.
+// The routines the library picks by default, then the set without AVX-512
+// when the default has it.
 std::vector<BenchSet> BenchSets();
 
 // Best time of one call in seconds; 0 when a call fails.

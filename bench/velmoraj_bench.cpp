@@ -37,7 +37,7 @@ struct Speeds {
 };
 
 const std::vector<BenchSet> kSets = BenchSets();
-const size_t kMaxSets = 3;
+const size_t kMaxSets = 2;
 
 std::string CpuModel()
 {
@@ -185,7 +185,7 @@ void PrintGroup(const Group &g, tjhandle tj)
                s.colour.height);
     printf("\n%-9s | %15s |", "", "");
     for (size_t i = 0; i < kSets.size(); i++)
-        printf(" %-37s |", ((i == 0 ? "default: " : "") + kSets[i].name).c_str());
+        printf(" %-37s |", (i == 0 ? "default: " + kSets[i].name : kSets[i].name).c_str());
     printf("\n%-6s %2s | %7s %7s |", "sampl", "q", "plain", "turbo");
     for (size_t i = 0; i < kSets.size(); i++)
         printf(" %8s %8s %9s %9s |", "host", "enc", "enc/turbo", "host/turb");

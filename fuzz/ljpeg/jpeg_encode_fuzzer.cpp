@@ -2,8 +2,8 @@
 // memory safety: validation results and their order, output size untouched
 // on rejected jobs, measure equal to encode, a buffer one byte short
 // failing, failures the same in both modes, and the plain routines, the
-// fast ones without AVX-512 and the default ones giving identical bytes. Input and output live in
-// heap buffers of exactly the given sizes, so AddressSanitizer sees any access beyond them.
+// fast ones without AVX-512 and the default ones giving identical bytes. Input and output live in heap buffers of
+// exactly the given sizes, so AddressSanitizer sees any access beyond them.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -88,20 +88,17 @@ bool Same(const Outcome &a, const Outcome &b)
     return a.status == b.status && a.output_size == b.output_size && a.bytes == b.bytes;
 }
 
-// Runs the call with the default routines, without AVX-512, with AVX-512
-// wherever the CPU has it and with the plain routines; all must agree.
+// Runs the call with the default routines, without AVX-512 and with the
+// plain routines; all must agree.
 Outcome CallEachRoutineSet(const JpegJob &job, uint8_t mode, uint32_t capacity, uint16_t restart)
 {
     JpegInternalOptions fast = {restart, ROUTINES_FASTEST};
     JpegInternalOptions avx2 = {restart, ROUTINES_NO_AVX512};
-    JpegInternalOptions avx512 = {restart, ROUTINES_AVX512};
     JpegInternalOptions plain = {restart, ROUTINES_PLAIN};
     Outcome a = Call(job, mode, capacity, &fast);
     Outcome b = Call(job, mode, capacity, &plain);
     Check(Same(a, b), "plain and default routines differ", job, a.status);
     Check(Same(Call(job, mode, capacity, &avx2), b), "plain and non-AVX-512 routines differ", job,
-          a.status);
-    Check(Same(Call(job, mode, capacity, &avx512), b), "plain and AVX-512 routines differ", job,
           a.status);
     return a;
 }

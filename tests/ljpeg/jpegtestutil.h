@@ -77,14 +77,12 @@ struct EncodeResult {
 };
 
 // The routines the test run asks for in VELMORAJ_TEST_ROUTINES: "plain",
-// "no-avx512", "avx512", or by default the fastest.
+// "no-avx512", or by default the fastest.
 inline uint8_t TestRoutines()
 {
     const char *choice = getenv("VELMORAJ_TEST_ROUTINES");
     if (!choice)
         return ROUTINES_FASTEST;
-    if (strcmp(choice, "avx512") == 0)
-        return ROUTINES_AVX512;
     return strcmp(choice, "plain") == 0 ? ROUTINES_PLAIN : ROUTINES_NO_AVX512;
 }
 
@@ -218,15 +216,15 @@ inline void ExpectSameAsPlain(const JpegJob &job, uint32_t capacity,
     }
 }
 
-// Every routine this CPU runs in place of the plain ones, with AVX-512
-// wherever the CPU has it and without (the default picks from these).
+// Every routine this CPU runs in place of the plain ones, with and without
+// AVX-512.
 inline void SelectAllFast(const JpegJob &job, EncoderOptions *opts)
 {
-    SelectFastRoutines(&job, AVX512_ALWAYS, opts);
+    SelectFastRoutines(&job, true, opts);
 }
 inline void SelectFastNoAvx512(const JpegJob &job, EncoderOptions *opts)
 {
-    SelectFastRoutines(&job, AVX512_NEVER, opts);
+    SelectFastRoutines(&job, false, opts);
 }
 const RoutineSet kAllFast = {"all fast", 0, SelectAllFast};
 const RoutineSet kFastNoAvx512 = {"fast without AVX-512", 0, SelectFastNoAvx512};

@@ -102,15 +102,9 @@ typedef struct EncoderOptions {
 
 /* ---- Entry point (jpegentry.cpp, jpegsetup.cpp) -------------------- */
 
-/* The routines set-up may choose from: the fastest this CPU runs (the
- * default), the same without AVX-512, only the plain reference routines,
- * or the AVX-512 ones wherever the CPU has the instructions. */
-enum RoutineChoice : uint8_t {
-    ROUTINES_FASTEST = 0,
-    ROUTINES_NO_AVX512 = 1,
-    ROUTINES_PLAIN = 2,
-    ROUTINES_AVX512 = 3
-};
+/* The routines set-up may choose from: the fastest this CPU runs, the same
+ * without AVX-512, or only the plain reference routines. */
+enum RoutineChoice : uint8_t { ROUTINES_FASTEST = 0, ROUTINES_NO_AVX512 = 1, ROUTINES_PLAIN = 2 };
 
 typedef struct JpegInternalOptions {
     uint16_t restart_interval; /* MCUs per interval, 0 = one interval */

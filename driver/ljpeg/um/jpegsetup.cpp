@@ -18,16 +18,6 @@ static PixelReader ChooseReader(uint16_t bits_per_pixel, uint8_t channel_order)
     }
 }
 
-// How a routine choice lets set-up use the AVX-512 coders.
-static int Avx512UseOf(uint8_t routines)
-{
-    switch (routines) {
-    case ROUTINES_FASTEST: return AVX512_WHERE_FASTER;
-    case ROUTINES_AVX512: return AVX512_ALWAYS;
-    default: return AVX512_NEVER;
-    }
-}
-
 // Fills every routine slot of the options with the plain routines, then,
 // unless only those are asked for, with the fast variants this CPU runs.
 void SelectRoutines(const JpegJob *job, uint8_t routines, EncoderOptions *opts)
@@ -40,7 +30,7 @@ void SelectRoutines(const JpegJob *job, uint8_t routines, EncoderOptions *opts)
     opts->block_coder = EncodeBlock;
     opts->mcu_coder = EncodeMcus;
     if (routines != ROUTINES_PLAIN)
-        SelectFastRoutines(job, Avx512UseOf(routines), opts);
+        SelectFastRoutines(job, routines == ROUTINES_FASTEST, opts);
 }
 
 int EncoderSetup(const JpegJob *job, const EncoderOptions *opts, ByteStream *input,

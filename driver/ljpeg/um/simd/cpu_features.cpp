@@ -28,8 +28,6 @@ static unsigned DetectFeatures(void)
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
         f |= CPU_AVX512;
-    if (__builtin_cpu_is("amd"))
-        f |= CPU_AMD;
     return f;
 #else
     return 0;

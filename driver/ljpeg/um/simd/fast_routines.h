@@ -20,9 +20,8 @@
 enum {
     CPU_SSE2 = 1,
     CPU_AVX2 = 2,
-    CPU_BMI2 = 4,   /* with BMI1 and LZCNT */
-    CPU_AVX512 = 8, /* F, BW, VL and VBMI */
-    CPU_AMD = 16    /* made by AMD */
+    CPU_BMI2 = 4,  /* with BMI1 and LZCNT */
+    CPU_AVX512 = 8 /* F, BW, VL and VBMI */
 };
 
 /* The instruction sets of the running CPU (0 on other architectures). */
@@ -47,8 +46,9 @@ int EncodeBlockBmi2(EncoderContext *ctx, ComponentSpec *comp, const int16_t bloc
  * (two blocks at a time where it can). */
 int EncodeMcusSse2(EncoderContext *ctx, uint32_t end);
 int EncodeMcusAvx2(EncoderContext *ctx, uint32_t end);
-/* The same with the packer's input formed by AVX-512 instructions on
- * 256-bit registers, for CPUs that also have AVX-512 F, BW, VL and VBMI. */
+/* The same with the non-zero mask put into zigzag order by AVX-512 byte
+ * permutes on 256-bit registers, for CPUs that also have AVX-512 F, BW, VL
+ * and VBMI. */
 int EncodeMcusAvx512(EncoderContext *ctx, uint32_t end);
 /* Both again for dense streams (high quality): eight bytes are stored
  * after every code instead of a branch on a full word, into a buffer
@@ -69,18 +69,13 @@ int ReadGreyMcuFast(EncoderContext *ctx, uint8_t *mcu);
 void Sample420Sse2(uint8_t *mcu, const uint8_t *y, const uint8_t *cb, const uint8_t *cr);
 void Sample422Sse2(uint8_t *mcu, const uint8_t *y, const uint8_t *cb, const uint8_t *cr);
 
-/* When SelectFastRoutines may use the AVX-512 MCU coders: never, where
- * they are faster than the AVX2 ones (the default), or on every CPU that
- * has the instructions. */
-enum Avx512Use { AVX512_NEVER, AVX512_WHERE_FASTER, AVX512_ALWAYS };
+/* Replaces the plain routines in opts by the fastest variants this CPU
+ * runs, AVX-512 ones only when allowed; the slots must hold the plain
+ * routines for the job already. */
+void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts);
 
-/* Replaces the plain routines in opts by the fast variants this CPU runs,
- * the AVX-512 ones as avx512 (an Avx512Use) says; the slots must hold the
- * plain routines for the job already. */
-void SelectFastRoutines(const JpegJob *job, int avx512, EncoderOptions *opts);
-
-/* The instruction set of the MCU coder that SelectFastRoutines picks on
- * this CPU for a grey or a colour job. */
-const char *FastRoutinesName(int avx512, bool grey);
+/* The name of the MCU coder's instruction set that SelectFastRoutines
+ * picks on this CPU, with AVX-512 allowed or not. */
+const char *FastRoutinesName(bool avx512);
 
 #endif

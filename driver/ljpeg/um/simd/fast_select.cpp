@@ -19,28 +19,26 @@ static bool HasFastLoop(unsigned cpu)
     return (cpu & CPU_AVX2) && (cpu & CPU_BMI2);
 }
 
-/* The AVX-512 coders form the packer's input in zigzag order with byte
- * permutes and save a load per coefficient in the packer. The permutes
- * cross 128-bit lanes, which Intel cores do on one port, already the
- * busiest in the transform; AMD Zen 4 has two. On Zen 4 that made encode
- * 1 to 8 % faster in colour, but 4 to 6 % slower in grey at quality 50 and
- * 75, whose blocks have few coefficients to pack. On an Intel Xeon
- * (Sapphire Rapids) they were slower: by 2 to 17 % everywhere with 512-bit
- * permutes, by about 3 % (up to 11 %) in colour on 256-bit registers. */
-static bool UsesAvx512(unsigned cpu, int avx512, bool grey)
+/* The AVX-512 coders are the AVX2 ones with two byte permutes in place of
+ * eight table lookups and their ORs (about 22 instructions a block), so
+ * they do less work on any CPU that has them. The AVX-512 coders of
+ * before, which put the coefficient words themselves into zigzag order,
+ * were 2 to 17 % slower than the AVX2 ones on an Intel Xeon (Sapphire
+ * Rapids) with 512-bit permutes and up to 11 % slower in colour on 256-bit
+ * registers: their lane-crossing permutes all go to the one port that
+ * Intel cores have for them, which the transform already keeps busy. */
+static bool UsesAvx512(unsigned cpu, bool avx512)
 {
-    if (!HasFastLoop(cpu) || !(cpu & CPU_AVX512))
-        return false;
-    return avx512 == AVX512_ALWAYS || (avx512 == AVX512_WHERE_FASTER && (cpu & CPU_AMD) && !grey);
+    return avx512 && HasFastLoop(cpu) && (cpu & CPU_AVX512);
 }
 #endif
 
-const char *FastRoutinesName(int avx512, bool grey)
+const char *FastRoutinesName(bool avx512)
 {
 #if VELMORAJ_X86
     const unsigned cpu = CpuFeatures();
-    if (UsesAvx512(cpu, avx512, grey))
-        return "AVX-512 (256-bit)";
+    if (UsesAvx512(cpu, avx512))
+        return "AVX-512 VBMI (256-bit)";
     if (HasFastLoop(cpu))
         return "AVX2";
     if (cpu & CPU_SSE2)
@@ -49,7 +47,7 @@ const char *FastRoutinesName(int avx512, bool grey)
     return "plain";
 }
 
-void SelectFastRoutines(const JpegJob *job, int avx512, EncoderOptions *opts)
+void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
 {
     if (job->bits_per_pixel == 8)
         opts->pixel_reader = ReadGreyMcuFast;
@@ -67,7 +65,7 @@ void SelectFastRoutines(const JpegJob *job, int avx512, EncoderOptions *opts)
     if (HasFastLoop(cpu)) {
         const bool dense = job->quality >= kDenseQuality;
         opts->block_coder = EncodeBlockBmi2;
-        if (UsesAvx512(cpu, avx512, job->bits_per_pixel == 8))
+        if (UsesAvx512(cpu, avx512))
             opts->mcu_coder = dense ? EncodeMcusAvx512Dense : EncodeMcusAvx512;
         else
             opts->mcu_coder = dense ? EncodeMcusAvx2Dense : EncodeMcusAvx2;

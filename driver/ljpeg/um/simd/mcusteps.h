@@ -9,11 +9,10 @@
  * A sink has a Block record and:
  *   Rows(size, dct, a, lo_row, b, hi_row)  sixteen quantised lanes, the low
  *       eight row lo_row of a, the high eight row hi_row of b;
- *   FinishOne(size, q, a)  after the rows of one block, vector k of the
- *       quantised sizes and of the quantised values holding rows k and
- *       k + 4;
- *   FinishTwo(size, q, a, b)  after the rows of two, vector k holding row
- *       k of a, then row k of b;
+ *   FinishOne(size, a)  after the rows of one block, vector k of size
+ *       holding rows k and k + 4;
+ *   FinishTwo(size, a, b)  after the rows of two, vector k holding row k of
+ *       a, then row k of b;
  *   Pack<kPut>(bit buffer, component, block).
  */
 #ifndef DRIVER_LJPEG_UM_SIMD_MCUSTEPS_H
@@ -38,15 +37,14 @@ template <class Sink>
 static AVX2_INLINE void AnalyseOne(const FastQuantiser *fq, const uint8_t *samples,
                                    typename Sink::Block *a)
 {
-    __m256i f[4], size[4], q[4];
+    __m256i f[4], size[4];
     ForwardDct16(samples, f);
     for (int k = 0; k < 4; ++k) {
         size[k] = QuantisedSize16(f[k], fq, k);
-        q[k] = _mm256_sign_epi16(size[k], f[k]);
         Sink::Rows(size[k], f[k], a, k, a, k + 4);
     }
     a->dc = LowDc(size[0], f[0]);
-    Sink::FinishOne(size, q, a);
+    Sink::FinishOne(size, a);
 }
 
 /* Two blocks with the same quantisation table. */
@@ -55,16 +53,15 @@ static AVX2_INLINE void AnalyseTwo(const FastQuantiser *fq, const uint8_t *first
                                    const uint8_t *second, typename Sink::Block *a,
                                    typename Sink::Block *b)
 {
-    __m256i v[8], size[8], q[8];
+    __m256i v[8], size[8];
     ForwardDctPair(first, second, v);
     for (int k = 0; k < 8; ++k) {
         size[k] = PairQuantisedSize(v[k], fq, k);
-        q[k] = _mm256_sign_epi16(size[k], v[k]);
         Sink::Rows(size[k], v[k], a, k, b, k);
     }
     a->dc = LowDc(size[0], v[0]);
     b->dc = HighDc(size[0], v[0]);
-    Sink::FinishTwo(size, q, a, b);
+    Sink::FinishTwo(size, a, b);
 }
 
 /* Transforms the blocks, each with the next unpaired block of the same
