@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "simd/fast_routines.h"
+
 const Config kConfigs[12] = {
     {"4:2:0", JPEG_SAMPLING_420, TJSAMP_420, 50},
     {"4:2:0", JPEG_SAMPLING_420, TJSAMP_420, 75},
@@ -18,6 +20,14 @@ const Config kConfigs[12] = {
     {"grey", -1, TJSAMP_GRAY, 75},
     {"grey", -1, TJSAMP_GRAY, 95},
 };
+
+std::vector<BenchSet> BenchSets()
+{
+    std::vector<BenchSet> sets = {{FastRoutinesName(true), ROUTINES_FASTEST}};
+    if (sets[0].name != FastRoutinesName(false))
+        sets.push_back({FastRoutinesName(false), ROUTINES_NO_AVX512});
+    return sets;
+}
 
 namespace {
 

@@ -1,11 +1,13 @@
-// What the benchmark's tables share: the configurations, best-of timing
-// in the thread's processor time, and the jobs.
+// What the benchmark's tables share: the configurations, the routine sets,
+// best-of timing in the thread's processor time, and the jobs.
 #ifndef BENCH_BENCHTIMING_H
 #define BENCH_BENCHTIMING_H
 
 #include <turbojpeg.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "hostbitmap.h"
 #include "jpeginternal.h"
@@ -18,6 +20,16 @@ struct Config {
 };
 
 extern const Config kConfigs[12];
+
+// A routine set the bench measures.
+struct BenchSet {
+    std::string name;
+    uint8_t routines;  // a RoutineChoice
+};
+
+// The routines the library picks by default, then the set without AVX-512
+// when the default has it.
+std::vector<BenchSet> BenchSets();
 
 // Best time of one call in seconds; 0 when a call fails.
 double BestOf(const std::function<bool()> &call);

@@ -1,7 +1,7 @@
-#include "simd/zigzagwords.h"
+#include "simd/zigzagbytes.h"
 #include "transformonly.h"
 
 int TransformOnlyAvx512(EncoderContext *ctx, uint32_t end)
 {
-    return EncodeMcusWith<TransformOnly<ZigzagWords>, false>(ctx, end);
+    return EncodeMcusWith<TransformOnly<NaturalWords<PermutedZigzag>>, false>(ctx, end);
 }

@@ -47,13 +47,15 @@ double StreamSeconds(const JpegJob &job, uint8_t routines, McuCoder mcu_coder,
     });
 }
 
-// The fast MCU loop of the routine set without its packing.
-McuCoder TransformOnly(uint8_t routines)
+// The fast MCU loop of the routines' set without its packing: the AVX-512
+// one where set-up picks an AVX-512 coder for the job.
+McuCoder TransformOnly(const JpegJob &job, uint8_t routines)
 {
-    const unsigned cpu = CpuFeatures();
-    if (routines == ROUTINES_FASTEST && (cpu & CPU_AVX512))
-        return TransformOnlyAvx512;
-    return TransformOnlyAvx2;
+    EncoderOptions opts = {};
+    SelectRoutines(&job, routines, &opts);
+    const bool avx512 =
+        opts.mcu_coder == EncodeMcusAvx512 || opts.mcu_coder == EncodeMcusAvx512Dense;
+    return avx512 ? TransformOnlyAvx512 : TransformOnlyAvx2;
 }
 
 // Logs of: reader, transform and coder shares of the encode time, and
@@ -65,7 +67,7 @@ void AddStageLogs(const JpegJob &job, uint8_t routines, double logs[4])
         return;
     std::vector<uint8_t> out(measured.output_size);
     double read = StreamSeconds(job, routines, ReadOnly, nullptr);
-    double transform = StreamSeconds(job, routines, TransformOnly(routines), nullptr) - read;
+    double transform = StreamSeconds(job, routines, TransformOnly(job, routines), nullptr) - read;
     double measure = StreamSeconds(job, routines, nullptr, nullptr);
     double encode = StreamSeconds(job, routines, nullptr, &out);
     const double figures[4] = {read / encode, transform / encode,
@@ -86,17 +88,20 @@ void PrintStageProfile(const std::vector<BenchSource> &sources)
     printf("\nstages, share of an encode call's time (reader with sampler; DCT, "
            "quantiser and packer input; symbols and bit packing), and measure time / "
            "encode time:\n");
-    printf("%-6s %2s | %-33s | %-33s\n", "", "", "AVX2 routines (no AVX-512)", "fastest routines");
-    printf("%-6s %2s |", "sampl", "q");
-    for (int set = 0; set < 2; set++)
+    const std::vector<BenchSet> sets = BenchSets();
+    printf("%-6s %2s |", "", "");
+    for (size_t i = 0; i < sets.size(); i++)
+        printf(" %-33s |", ((i == 0 ? "default: " : "") + sets[i].name).c_str());
+    printf("\n%-6s %2s |", "sampl", "q");
+    for (size_t i = 0; i < sets.size(); i++)
         printf(" %7s %7s %7s %8s |", "reader", "dct+q", "coder", "measure");
     printf("\n");
     for (const Config &c : kConfigs) {
         printf("%-6s %2d |", c.label, c.quality);
-        for (uint8_t routines : {ROUTINES_NO_AVX512, ROUTINES_FASTEST}) {
+        for (const BenchSet &set : sets) {
             double logs[4] = {};
             for (const BenchSource &s : sources)
-                AddStageLogs(MakeJob(c.sampling < 0 ? s.grey : s.colour, c), routines, logs);
+                AddStageLogs(MakeJob(c.sampling < 0 ? s.grey : s.colour, c), set.routines, logs);
             double mean[4];
             for (int i = 0; i < 4; i++)
                 mean[i] = std::exp(logs[i] / double(sources.size()));

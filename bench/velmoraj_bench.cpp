@@ -1,6 +1,7 @@
 // velmoraj_bench [--generated] [IMAGE...]: megapixels per second of the
 // encoder used as a host uses it (measure, then encode) and of encode alone,
-// with the routines without AVX-512 and with the fastest ones, and of encode
+// with the routines the library picks by default and with each other set
+// this CPU runs, and of encode
 // with the plain routines forced, against libjpeg-turbo's
 // tjCompress2 on the same bottom-up blue-first pixels (accurate integer DCT),
 // one thread, for qualities 50, 75, 95 and samplings 4:2:0, 4:2:2, 4:4:4 and
@@ -11,6 +12,9 @@
 // weighs the same.
 #include <time.h>
 #include <turbojpeg.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +28,6 @@
 #include "benchtiming.h"
 #include "stageprofile.h"
 #include "jpeginternal.h"
-#include "simd/fast_routines.h"
 
 namespace {
 
@@ -33,8 +36,29 @@ struct Speeds {
     double host, encode;  // megapixels per second
 };
 
+const std::vector<BenchSet> kSets = BenchSets();
+const size_t kMaxSets = 2;
+
+std::string CpuModel()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned regs[12] = {};
+    unsigned top = __get_cpuid_max(0x80000000u, nullptr);
+    if (top >= 0x80000004u) {
+        for (unsigned i = 0; i < 3; i++)
+            __get_cpuid(0x80000002u + i, &regs[4 * i], &regs[4 * i + 1], &regs[4 * i + 2],
+                        &regs[4 * i + 3]);
+        std::string model(reinterpret_cast<const char *>(regs), sizeof regs);
+        model = model.c_str();
+        model.erase(0, model.find_first_not_of(' '));
+        return model;
+    }
+#endif
+    return "unknown";
+}
+
 struct Row {
-    Speeds avx2, fastest;  // without AVX-512, and the fastest routines
+    Speeds set[kMaxSets];  // in the order of kSets
     double plain, turbo;   // megapixels per second
     uint32_t our_bytes;
     unsigned long turbo_bytes;
@@ -74,12 +98,11 @@ Row Measure(const BenchSource &s, const Config &c, tjhandle tj)
         s.encode = MegapixelsPerSecond(b, BestOf([&] { return encode(opts, &out); }));
         return s;
     };
-    const JpegInternalOptions avx2 = {0, ROUTINES_NO_AVX512}, fastest = {0, ROUTINES_FASTEST},
-                              plain = {0, ROUTINES_PLAIN};
+    const JpegInternalOptions plain = {0, ROUTINES_PLAIN};
     row.plain = MegapixelsPerSecond(b, BestOf([&] { return encode(&plain, &plain_out); }));
-    for (const JpegInternalOptions *opts : {&avx2, &fastest}) {
-        Speeds s = speeds(opts);
-        (opts == &avx2 ? row.avx2 : row.fastest) = s;
+    for (size_t i = 0; i < kSets.size(); i++) {
+        const JpegInternalOptions opts = {0, kSets[i].routines};
+        row.set[i] = speeds(&opts);
         if (out != plain_out)
             fprintf(stderr, "warning: plain and fast routines gave different bytes (%s q%d)\n",
                     c.label, c.quality);
@@ -111,9 +134,9 @@ Row BestRow(const BenchSource &s, const Config &c, tjhandle tj)
         Row r = Measure(s, c, tj);
         for (auto field : {&Row::plain, &Row::turbo})
             best.*field = std::max(best.*field, r.*field);
-        for (auto speeds : {&Row::avx2, &Row::fastest})
+        for (size_t i = 0; i < kSets.size(); i++)
             for (auto field : {&Speeds::host, &Speeds::encode})
-                (best.*speeds).*field = std::max((best.*speeds).*field, (r.*speeds).*field);
+                best.set[i].*field = std::max(best.set[i].*field, r.set[i].*field);
     }
     return best;
 }
@@ -126,31 +149,31 @@ struct Group {
 // Geometric means over the group's pictures; 0 when one of them failed.
 Row MeanRow(const Group &g, const Config &c, tjhandle tj)
 {
-    double log[7] = {};
+    // plain, turbo, size ratio, then host and encode of each set.
+    const size_t n = 3 + 2 * kSets.size();
+    double log[3 + 2 * kMaxSets] = {};
     for (const BenchSource &s : g.sources) {
         Row r = BestRow(s, c, tj);
-        const double figures[7] = {r.avx2.host,
-                                   r.avx2.encode,
-                                   r.fastest.host,
-                                   r.fastest.encode,
-                                   r.plain,
-                                   r.turbo,
-                                   double(r.our_bytes) / r.turbo_bytes};
-        for (int i = 0; i < 7; i++) {
+        double figures[3 + 2 * kMaxSets] = {r.plain, r.turbo, double(r.our_bytes) / r.turbo_bytes};
+        for (size_t i = 0; i < kSets.size(); i++) {
+            figures[3 + 2 * i] = r.set[i].host;
+            figures[4 + 2 * i] = r.set[i].encode;
+        }
+        for (size_t i = 0; i < n; i++) {
             if (!(figures[i] > 0))
                 return Row{};
             log[i] += std::log(figures[i]);
         }
     }
-    double mean[7];
-    for (int i = 0; i < 7; i++)
+    double mean[3 + 2 * kMaxSets];
+    for (size_t i = 0; i < n; i++)
         mean[i] = std::exp(log[i] / double(g.sources.size()));
     Row row = {};
-    row.avx2 = {mean[0], mean[1]};
-    row.fastest = {mean[2], mean[3]};
-    row.plain = mean[4];
-    row.turbo = mean[5];
-    row.size_ratio = mean[6];
+    row.plain = mean[0];
+    row.turbo = mean[1];
+    row.size_ratio = mean[2];
+    for (size_t i = 0; i < kSets.size(); i++)
+        row.set[i] = {mean[3 + 2 * i], mean[4 + 2 * i]};
     return row;
 }
 
@@ -160,11 +183,13 @@ void PrintGroup(const Group &g, tjhandle tj)
     for (const BenchSource &s : g.sources)
         printf(" %s %ux%u;", s.name.substr(s.name.find_last_of('/') + 1).c_str(), s.colour.width,
                s.colour.height);
-    printf("\n%-9s | %15s | %-37s | %-37s |\n", "", "", "AVX2 routines (no AVX-512)",
-           CpuFeatures() & CPU_AVX512 ? "fastest routines (AVX-512)" : "fastest (no AVX-512 here)");
-    printf("%-6s %2s | %7s %7s | %8s %8s %9s %9s | %8s %8s %9s %9s | %s\n", "sampl", "q", "plain",
-           "turbo", "host", "enc", "enc/turbo", "host/turb", "host", "enc", "enc/turbo",
-           "host/turb", "bytes/turbo");
+    printf("\n%-9s | %15s |", "", "");
+    for (size_t i = 0; i < kSets.size(); i++)
+        printf(" %-37s |", (i == 0 ? "default: " + kSets[i].name : kSets[i].name).c_str());
+    printf("\n%-6s %2s | %7s %7s |", "sampl", "q", "plain", "turbo");
+    for (size_t i = 0; i < kSets.size(); i++)
+        printf(" %8s %8s %9s %9s |", "host", "enc", "enc/turbo", "host/turb");
+    printf(" %s\n", "bytes/turbo");
     for (const Config &c : kConfigs) {
         Row r = MeanRow(g, c, tj);
         if (r.turbo == 0) {
@@ -172,9 +197,9 @@ void PrintGroup(const Group &g, tjhandle tj)
             continue;
         }
         printf("%-6s %2d | %7.1f %7.1f", c.label, c.quality, r.plain, r.turbo);
-        for (const Speeds &s : {r.avx2, r.fastest})
-            printf(" | %8.1f %8.1f %9.2f %9.2f", s.host, s.encode, s.encode / r.turbo,
-                   s.host / r.turbo);
+        for (size_t i = 0; i < kSets.size(); i++)
+            printf(" | %8.1f %8.1f %9.2f %9.2f", r.set[i].host, r.set[i].encode,
+                   r.set[i].encode / r.turbo, r.set[i].host / r.turbo);
         printf(" | %11.3f\n", r.size_ratio);
         fflush(stdout);
     }
@@ -204,9 +229,10 @@ int main(int argc, char **argv)
                "--stages adds the share of each stage in the first group's encode time.\n"
                "Columns: geometric means over the group's pictures of plain = encode with\n"
                "the plain reference routines, turbo = libjpeg-turbo tjCompress2 (BGR,\n"
-               "bottom-up, accurate DCT), and for the routines without AVX-512 and the\n"
-               "fastest ones: host = measure + encode, enc = encode alone, and their\n"
-               "ratios to turbo; bytes/turbo compares the stream sizes.\n");
+               "bottom-up, accurate DCT), and for the routines the library picks by\n"
+               "default, then the set without AVX-512 where the default has it:\n"
+               "host = measure + encode, enc = encode alone, and their ratios to\n"
+               "turbo; bytes/turbo compares the stream sizes.\n");
         return 0;
     }
     bool generated = false, stages = false;
@@ -236,6 +262,7 @@ int main(int argc, char **argv)
     }
     if (generated)
         groups.push_back({"generated picture", {GeneratedSource()}});
+    printf("CPU: %s; routines by default: %s\n", CpuModel().c_str(), kSets[0].name.c_str());
     tjhandle tj = tjInitCompress();
     for (const Group &g : groups)
         PrintGroup(g, tj);

@@ -12,7 +12,7 @@ static bool HasLzcnt(void)
 }
 #endif
 
-unsigned CpuFeatures(void)
+static unsigned DetectFeatures(void)
 {
 #if VELMORAJ_X86
     __builtin_cpu_init();
@@ -25,10 +25,29 @@ unsigned CpuFeatures(void)
         f |= CPU_AVX2;
     if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && HasLzcnt())
         f |= CPU_BMI2;
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
         f |= CPU_AVX512;
     return f;
 #else
     return 0;
 #endif
+}
+
+enum { kFeaturesKnown = 1u << 31 };
+
+/* The features with kFeaturesKnown set, 0 until first asked. Process-wide
+ * because under a hypervisor every CPUID traps: asking on each encode call
+ * cost 2 % of a 0.4-megapixel call. Threads that race to fill it store the
+ * same value. */
+static unsigned g_features;
+
+unsigned CpuFeatures(void)
+{
+    unsigned f = __atomic_load_n(&g_features, __ATOMIC_RELAXED);
+    if (f == 0) {
+        f = DetectFeatures() | kFeaturesKnown;
+        __atomic_store_n(&g_features, f, __ATOMIC_RELAXED);
+    }
+    return f & ~kFeaturesKnown;
 }

@@ -21,7 +21,7 @@ enum {
     CPU_SSE2 = 1,
     CPU_AVX2 = 2,
     CPU_BMI2 = 4,  /* with BMI1 and LZCNT */
-    CPU_AVX512 = 8 /* F and BW */
+    CPU_AVX512 = 8 /* F, BW, VL and VBMI */
 };
 
 /* The instruction sets of the running CPU (0 on other architectures). */
@@ -46,8 +46,9 @@ int EncodeBlockBmi2(EncoderContext *ctx, ComponentSpec *comp, const int16_t bloc
  * (two blocks at a time where it can). */
 int EncodeMcusSse2(EncoderContext *ctx, uint32_t end);
 int EncodeMcusAvx2(EncoderContext *ctx, uint32_t end);
-/* The same with the packer's input formed in AVX-512, for CPUs that also
- * have AVX-512 F and BW. */
+/* The same with the non-zero mask put into zigzag order by AVX-512 byte
+ * permutes on 256-bit registers, for CPUs that also have AVX-512 F, BW, VL
+ * and VBMI. */
 int EncodeMcusAvx512(EncoderContext *ctx, uint32_t end);
 /* Both again for dense streams (high quality): eight bytes are stored
  * after every code instead of a branch on a full word, into a buffer
@@ -72,5 +73,9 @@ void Sample422Sse2(uint8_t *mcu, const uint8_t *y, const uint8_t *cb, const uint
  * runs, AVX-512 ones only when allowed; the slots must hold the plain
  * routines for the job already. */
 void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts);
+
+/* The name of the MCU coder's instruction set that SelectFastRoutines
+ * picks on this CPU, with AVX-512 allowed or not. */
+const char *FastRoutinesName(bool avx512);
 
 #endif

@@ -13,6 +13,40 @@
  * to 10 % in colour; lower qualities lose). */
 enum { kDenseQuality = 90 };
 
+#if VELMORAJ_X86
+static bool HasFastLoop(unsigned cpu)
+{
+    return (cpu & CPU_AVX2) && (cpu & CPU_BMI2);
+}
+
+/* The AVX-512 coders are the AVX2 ones with two byte permutes in place of
+ * eight table lookups and their ORs (about 22 instructions a block), so
+ * they do less work on any CPU that has them. The AVX-512 coders of
+ * before, which put the coefficient words themselves into zigzag order,
+ * were 2 to 17 % slower than the AVX2 ones on an Intel Xeon (Sapphire
+ * Rapids) with 512-bit permutes and up to 11 % slower in colour on 256-bit
+ * registers: their lane-crossing permutes all go to the one port that
+ * Intel cores have for them, which the transform already keeps busy. */
+static bool UsesAvx512(unsigned cpu, bool avx512)
+{
+    return avx512 && HasFastLoop(cpu) && (cpu & CPU_AVX512);
+}
+#endif
+
+const char *FastRoutinesName(bool avx512)
+{
+#if VELMORAJ_X86
+    const unsigned cpu = CpuFeatures();
+    if (UsesAvx512(cpu, avx512))
+        return "AVX-512 VBMI (256-bit)";
+    if (HasFastLoop(cpu))
+        return "AVX2";
+    if (cpu & CPU_SSE2)
+        return "SSE2";
+#endif
+    return "plain";
+}
+
 void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
 {
     if (job->bits_per_pixel == 8)
@@ -28,11 +62,10 @@ void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
         else if (opts->chroma_sampler == Sample422)
             opts->chroma_sampler = Sample422Sse2;
     }
-    if ((cpu & CPU_AVX2) && (cpu & CPU_BMI2)) {
+    if (HasFastLoop(cpu)) {
         const bool dense = job->quality >= kDenseQuality;
-        const bool wide = avx512 && (cpu & CPU_AVX512);
         opts->block_coder = EncodeBlockBmi2;
-        if (wide)
+        if (UsesAvx512(cpu, avx512))
             opts->mcu_coder = dense ? EncodeMcusAvx512Dense : EncodeMcusAvx512;
         else
             opts->mcu_coder = dense ? EncodeMcusAvx2Dense : EncodeMcusAvx2;

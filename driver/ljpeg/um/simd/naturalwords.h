@@ -1,8 +1,10 @@
 /*
- * The AVX2 sink of the MCU step (mcusteps.h): the results of the transform
- * in registers give the packer its coefficient words, at their natural
+ * The sink of the MCU step (mcusteps.h): the results of the transform in
+ * registers give the packer its coefficient words, at their natural
  * positions, and the non-zero mask directly, without a quantised block in
- * between. For files built with AVX2 and BMI2 throughout.
+ * between. The mask goes into zigzag order by table lookups in AVX2, or by
+ * byte permutes with AVX-512 (zigzagbytes.h). For files built with AVX2
+ * and BMI2 throughout.
  */
 #ifndef DRIVER_LJPEG_UM_SIMD_NATURALWORDS_H
 #define DRIVER_LJPEG_UM_SIMD_NATURALWORDS_H
@@ -21,6 +23,18 @@ static AVX2_INLINE uint64_t ZeroMask(__m256i lo, __m256i hi)
     return z_lo | (uint64_t)z_hi << 32;
 }
 
+/* The zigzag-order mask of the non-zero coefficients from their sizes
+ * packed to bytes in natural order, lo holding rows 0 to 3 and hi rows 4
+ * to 7, by table lookups. */
+struct TableZigzag {
+    static AVX2_INLINE uint64_t Nonzero(__m256i lo, __m256i hi)
+    {
+        return ToZigzag(~ZeroMask(lo, hi));
+    }
+};
+
+/* Zigzag: a record like TableZigzag. */
+template <class Zigzag>
 struct NaturalWords {
     struct Block {
         Coefficients c;
@@ -46,9 +60,8 @@ struct NaturalWords {
         /* Packing pairs of vectors gives rows 0 1 4 5 and 2 3 6 7. */
         __m256i r0145 = _mm256_packs_epi16(size[0], size[1]),
                 r2367 = _mm256_packs_epi16(size[2], size[3]);
-        uint64_t zeros = ZeroMask(_mm256_permute2x128_si256(r0145, r2367, 0x20),
-                                  _mm256_permute2x128_si256(r0145, r2367, 0x31));
-        a->nonzero = ToZigzag(~zeros);
+        a->nonzero = Zigzag::Nonzero(_mm256_permute2x128_si256(r0145, r2367, 0x20),
+                                     _mm256_permute2x128_si256(r0145, r2367, 0x31));
     }
 
     static AVX2_INLINE void FinishTwo(const __m256i size[8], Block *a, Block *b)
@@ -59,12 +72,10 @@ struct NaturalWords {
                 r23 = _mm256_packs_epi16(size[2], size[3]);
         __m256i r45 = _mm256_packs_epi16(size[4], size[5]),
                 r67 = _mm256_packs_epi16(size[6], size[7]);
-        uint64_t zeros_a = ZeroMask(_mm256_permute2x128_si256(r01, r23, 0x20),
-                                    _mm256_permute2x128_si256(r45, r67, 0x20));
-        uint64_t zeros_b = ZeroMask(_mm256_permute2x128_si256(r01, r23, 0x31),
-                                    _mm256_permute2x128_si256(r45, r67, 0x31));
-        a->nonzero = ToZigzag(~zeros_a);
-        b->nonzero = ToZigzag(~zeros_b);
+        a->nonzero = Zigzag::Nonzero(_mm256_permute2x128_si256(r01, r23, 0x20),
+                                     _mm256_permute2x128_si256(r45, r67, 0x20));
+        b->nonzero = Zigzag::Nonzero(_mm256_permute2x128_si256(r01, r23, 0x31),
+                                     _mm256_permute2x128_si256(r45, r67, 0x31));
     }
 
     template <int kPut>

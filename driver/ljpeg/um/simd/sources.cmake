@@ -26,7 +26,8 @@ endif()
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/mcucoder_avx2.cpp APPEND PROPERTY
   COMPILE_OPTIONS -mavx2 -mbmi -mbmi2 -mlzcnt)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/mcucoder_avx512.cpp APPEND PROPERTY
-  COMPILE_OPTIONS -mavx512f -mavx512bw -mavx2 -mbmi -mbmi2 -mlzcnt)
+  COMPILE_OPTIONS -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mprefer-vector-width=256
+  -mavx2 -mbmi -mbmi2 -mlzcnt)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/transform_avx2.cpp APPEND PROPERTY
   COMPILE_OPTIONS -mavx2)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/encodeblock_fast.cpp
