@@ -9,8 +9,8 @@
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved);
 
 // The guard changes here, so this frame must not hold a copy of it.
-__attribute__((no_stack_protector)) BOOL WINAPI DllMainCRTStartup(HINSTANCE hInstance, DWORD dwReason,
-                                                                   LPVOID pReserved)
+__attribute__((no_stack_protector)) BOOL WINAPI DllMainCRTStartup(HINSTANCE hInstance,
+                                                                  DWORD dwReason, LPVOID pReserved)
 {
     if (dwReason == DLL_PROCESS_ATTACH)
         VelmoraSeedStackGuard(hInstance);

@@ -13,4 +13,5 @@ __attribute__((no_stack_protector)) static int __cdecl SeedStackGuard(void)
     return 0;
 }
 
-__attribute__((section(".CRT$XIB"), used)) static int(__cdecl *const s_seedStackGuard)(void) = SeedStackGuard;
+__attribute__((section(".CRT$XIB"),
+               used)) static int(__cdecl *const s_seedStackGuard)(void) = SeedStackGuard;

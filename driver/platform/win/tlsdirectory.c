@@ -14,5 +14,10 @@ static PIMAGE_TLS_CALLBACK const s_noCallbacks[1] = {0};
 // The linker finds the directory by this name.
 extern const IMAGE_TLS_DIRECTORY _tls_used;
 const IMAGE_TLS_DIRECTORY _tls_used = {
-    (ULONG_PTR)&_tls_start, (ULONG_PTR)&_tls_end, (ULONG_PTR)&_tls_index, (ULONG_PTR)s_noCallbacks, 0, 0,
+    (ULONG_PTR)&_tls_start,
+    (ULONG_PTR)&_tls_end,
+    (ULONG_PTR)&_tls_index,
+    (ULONG_PTR)s_noCallbacks,
+    0,
+    0,
 };
