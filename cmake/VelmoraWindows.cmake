@@ -4,7 +4,25 @@ if(NOT WIN32)
   return()
 endif()
 enable_language(RC)
-find_program(VELMORA_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+find_program(VELMORA_LLVM_DLLTOOL NAMES llvm-dlltool-16 llvm-dlltool REQUIRED)
+
+# Every Windows binary is hardened and has a PDB: Control Flow Guard with
+# its function table, a stack-protector guard, CET shadow-stack
+# compatibility, no SEH handlers on x86 (ASLR with high entropy and NX are
+# lld's defaults). The CodeView record names the PDB without a folder, and
+# -Brepro makes the time stamp and the PDB's GUID a hash of the contents.
+# Nothing depends on where or when the tree was built: the source and build
+# folders are mapped to fixed names, the PDBs leave out the compiler's
+# command lines and make relative paths absolute against /, not the
+# linker's folder.
+add_compile_options(
+  "$<$<COMPILE_LANGUAGE:C,CXX>:-mguard=cf;-fstack-protector-strong;-g;-gcodeview;-gno-codeview-command-line>"
+  "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build;-ffile-prefix-map=${PROJECT_SOURCE_DIR}=velmora>")
+add_link_options(-Wl,--guard-cf -Wl,--Xlink=-cetcompat -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%
+                 -Wl,--Xlink=-Brepro -Wl,--Xlink=-pdbsourcepath:/)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  add_link_options(-Wl,--no-seh)
+endif()
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
   set(VELMORA_DLLTOOL_MACHINE i386)

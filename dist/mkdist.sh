@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Gathers the Windows deliverable from the build trees into
-# ROOT/out/dist/velmora-<version>-windows.zip (and the unpacked folder beside it).
+# ROOT/out/dist/velmora-<version>-windows.zip, which unpacks into the one
+# folder velmora-<version>-windows/ (also left unpacked beside the zip).
 #   bash dist/mkdist.sh ROOT
+# Reproducible: every file and zip entry gets the time of the commit
+# (SOURCE_DATE_EPOCH when set), fixed permissions and a sorted place.
 set -eEuo pipefail
 trap 'echo "mkdist: \"$BASH_COMMAND\" failed with exit $?" >&2' ERR
 ROOT=$(cd "${1:?usage: mkdist.sh ROOT}" && pwd)
 version=$(sed -nE 's/^project\(velmora VERSION ([0-9.]+).*/\1/p' "$ROOT/CMakeLists.txt")
 name=velmora-$version-windows
-stage=$ROOT/out/dist/$name
-zip=$ROOT/out/dist/$name.zip
+dist=$ROOT/out/dist
+stage=$dist/$name
+zip=$dist/$name.zip
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 rm -rf "$stage" "$zip"
 
 put() { # DEST_DIR FILE...
@@ -20,34 +25,67 @@ put() { # DEST_DIR FILE...
   done
 }
 
-for spec in x64:win64:x86_64 x86:win32:i686; do
-  IFS=: read -r arch tree triple <<<"$spec"
+# Each binary with its PDB beside it; the CodeView record names it by file
+# name only, so a debugger finds it there or on a symbol path.
+for spec in x64:win64 x86:win32; do
+  IFS=: read -r arch tree <<<"$spec"
   tree=$ROOT/build/$tree
-  put "$arch" \
-    "$tree"/driver/ljpeg/um/{VELMORAJ.dll,libvelmoraj.dll.a,VELMORAJ.lib} \
-    "$tree"/driver/dchkfcs/{VELMORAZ.dll,libvelmoraz.dll.a,VELMORAZ.lib} \
-    "$tree/bin/fcsview.exe" "$tree/tools/velmoraj/velmoraj.exe" "$tree/tools/vmdtool/vmdtool.exe"
-  # Shipped without symbols; the build trees keep theirs.
-  "$triple-w64-mingw32-strip" --strip-unneeded "$stage/$arch"/*.dll "$stage/$arch"/*.exe
+  for bin in driver/ljpeg/um/VELMORAJ.dll driver/dchkfcs/VELMORAZ.dll bin/fcsview.exe \
+             tools/velmoraj/velmoraj.exe tools/vmdtool/vmdtool.exe; do
+    put "$arch" "$tree/$bin" "$tree/${bin%.*}.pdb"
+  done
+  put "$arch" "$tree"/driver/ljpeg/um/{libvelmoraj.dll.a,VELMORAJ.lib} \
+    "$tree"/driver/dchkfcs/{libvelmoraz.dll.a,VELMORAZ.lib}
 done
 put include "$ROOT/driver/ljpeg/um/velmoraj.h" "$ROOT/driver/dchkfcs/velmoraz.h"
 put lang/ja "$ROOT/build/win64/lang/ja/VELMORAD.VMD" "$ROOT/driver/dchkfcs/lang/ja.txt"
 put . "$ROOT/dist/README-windows.txt"
 put help "$ROOT/dist/help/VELMORA_.hhp" "$ROOT/dist/help/preview.htm"
 
-# The programs and libraries carry the compiler's runtime and the mingw-w64
-# runtime (with winpthreads) statically: their licence texts go along.
+# license NAME FILE: the text of a licence from a Debian copyright file (the
+# first "License: NAME" paragraph that carries the text).
+license() {
+  awk -v want="License: $1" '
+    found && /^[^ ]/ { exit }
+    found { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
+    $0 == want { getline next_line; if (next_line ~ /^ /) { found = 1; sub(/^ /, "", next_line); print next_line } }
+  ' "$2"
+}
+mingw=/usr/share/doc/mingw-w64-common/copyright
+gcc=/usr/share/doc/gcc-mingw-w64-base/copyright
 {
-  echo "Velmora $version for Windows links the following statically into every .dll and .exe."
+  cat <<TEXT
+Velmora $version for Windows: the code of others linked into each file.
+
+VELMORAJ.dll, VELMORAZ.dll (x64 and x86)
+  No code of others: these DLLs link no C or compiler runtime. Their import
+  tables were made with the import libraries of mingw-w64 (ZPL 2.1, below).
+
+fcsview.exe, velmoraj.exe, vmdtool.exe (x64 and x86)
+  The mingw-w64 runtime: start-up code and libmingwex (ZPL 2.1; its
+  formatted-output and number conversion code: Lucent), winpthreads (expat;
+  pthread.h: BSD-3-clause, Lockless Inc.); GCC's runtime libraries libstdc++
+  and libgcc (GPL 3 with the GCC Runtime Library Exception 3.1).
+
+== mingw-w64: ZPL 2.1 (Copyright 2009-2016 the mingw-w64 project)
+TEXT
+  license ZPL-2.1 "$mingw"
+  echo; echo "== mingw-w64 gdtoa and formatted output (Copyright 1997-2001 Lucent Technologies)"
+  license Lucent "$mingw"
+  echo; echo "== winpthreads: expat (Copyright 2011-2016 mingw-w64 project)"
+  license expat "$mingw"
+  echo; echo "== winpthreads pthread.h (Copyright 2010 Lockless Inc.)"
+  license BSD-3-clause-Lockless "$mingw"
+  echo; echo "== libstdc++, libgcc: GNU GPL 3 with the GCC Runtime Library Exception"
+  echo "(Copyright Free Software Foundation, Inc.). The exception lets programs"
+  echo "compiled with GCC's libraries be shipped under terms of their own:"
   echo
-  echo "== mingw-w64 runtime and winpthreads"
-  cat /usr/share/doc/mingw-w64-common/copyright
-  echo
-  echo "== GCC runtime libraries (libgcc, libstdc++), GPL 3 with the GCC Runtime Library Exception"
-  cat /usr/share/doc/gcc-mingw-w64-base/copyright
+  sed -n '/^GCC RUNTIME LIBRARY EXCEPTION$/,/requirements of the license of GCC\.$/p' "$gcc"
 } > "$stage/NOTICES.txt"
 
 (cd "$stage" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)
-(cd "$stage" && zip -qrX "$zip" .)
+find "$stage" -type d -exec chmod 755 {} + -o -type f -exec chmod 644 {} +
+find "$stage" -exec touch -h -d "@$epoch" {} +
+(cd "$dist" && find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -qX -D "$zip" -@)
 echo "made $zip:"
 unzip -l "$zip" | sed '1,3d;$d' | sed '$d'

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Unpacks the SDK archive into an empty folder and uses it from there, as an
-# integrator would: the checksums verify; under Wine the x64 and x86 fcsview
+# integrator would: it unpacks into its one folder, the checksums verify, no
+# file holds the path of the source or build folders; under Wine the x64 and x86 fcsview
 # encode the sample sheet to the same bytes, velmoraj.exe encodes a BMP, and
 # vmdtool.exe packs the Japanese source to the bytes of the native vmdtool.
-#   dist_test.sh ZIP WORK_DIR WINE_RUN PREFIX NATIVE_VELMORAJ NATIVE_VMDTOOL
+#   dist_test.sh ZIP WORK_DIR WINE_RUN PREFIX NATIVE_VELMORAJ NATIVE_VMDTOOL SOURCE_DIR
 set -u
-zip=$1 work=$2 wine_run=$3 prefix=$4 velmoraj=$5 vmdtool=$6
+zip=$1 work=$2 wine_run=$3 prefix=$4 velmoraj=$5 vmdtool=$6 source_dir=$7
 failed=0 skipped=""
 ok() { echo "ok      $*"; }
 fail() { echo "FAILED  $*"; failed=1; }
@@ -18,8 +19,17 @@ wine_in() {
 }
 
 [ -f "$zip" ] || { echo "FAILED  no archive at $zip (make it with ./run dist)"; exit 1; }
-rm -rf "$work" && mkdir -p "$work/sdk" "$work/out"
-unzip -q "$zip" -d "$work/sdk" || { echo "FAILED  unzip $zip"; exit 1; }
+rm -rf "$work" && mkdir -p "$work/unpacked" "$work/out"
+unzip -q "$zip" -d "$work/unpacked" || { echo "FAILED  unzip $zip"; exit 1; }
+folder=$(basename "$zip" .zip)
+if [ "$(ls -A "$work/unpacked")" = "$folder" ]; then
+  ok "unpacks into the one folder $folder/"
+else
+  fail "unpacks into $(ls -A "$work/unpacked" | tr '\n' ' ')instead of $folder/ alone"
+fi
+ln -s "unpacked/$folder" "$work/sdk"
+grep -rlF "$source_dir" "$work/sdk/" && fail "files above hold the source folder's path $source_dir" ||
+  ok "no file holds the source or build folders' path"
 (cd "$work/sdk" && sha256sum --quiet -c SHA256SUMS) && ok "SHA256SUMS verify" || fail "SHA256SUMS"
 
 for arch in x64:64 x86:32; do

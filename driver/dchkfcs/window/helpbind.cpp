@@ -10,8 +10,37 @@ enum { HTMLHELPW_ORDINAL = 15, CONTROL_PATH_BYTES = 260 };
 static const WCHAR s_szControlKey[] =
     L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
 
+// The platform's routines are reached through functions of this library, not
+// through their import addresses, which are known only once the library is
+// loaded: a table of those would need a constructor run at load, and the
+// library has none. The table stays constant data.
+static BOOL WINAPI CallGetVersionExW(LPOSVERSIONINFOW pInfo)
+{
+    return GetVersionExW(pInfo);
+}
+
+static BOOL WINAPI CallWinHelpW(HWND hwnd, LPCWSTR pszHelpFile, UINT uCommand, ULONG_PTR dwData)
+{
+    return WinHelpW(hwnd, pszHelpFile, uCommand, dwData);
+}
+
+static LONG WINAPI CallRegQueryValueW(HKEY hKey, LPCWSTR pszSubKey, LPWSTR pszData, PLONG pcbData)
+{
+    return RegQueryValueW(hKey, pszSubKey, pszData, pcbData);
+}
+
+static HMODULE WINAPI CallLoadLibraryW(LPCWSTR pszFile)
+{
+    return LoadLibraryW(pszFile);
+}
+
+static FARPROC WINAPI CallGetProcAddress(HMODULE hModule, LPCSTR pszProc)
+{
+    return GetProcAddress(hModule, pszProc);
+}
+
 const HelpPlatform g_HelpPlatformDefault = {
-    GetVersionExW, WinHelpW, RegQueryValueW, LoadLibraryW, GetProcAddress,
+    CallGetVersionExW, CallWinHelpW, CallRegQueryValueW, CallLoadLibraryW, CallGetProcAddress,
 };
 
 enum BindState { BIND_NOT_TRIED, BIND_DONE, BIND_FAILED };

@@ -3,36 +3,52 @@
 #if VELMORAJ_X86
 #include <cpuid.h>
 
-/* LZCNT, from its CPUID bit: not every compiler's __builtin_cpu_supports
- * knows it. */
-static bool HasLzcnt(void)
+/* The CPU's features from CPUID and the OS's saved register state from
+ * XGETBV, read here rather than through __builtin_cpu_supports: that needs
+ * the compiler's runtime library (libgcc's __cpu_model, filled by a
+ * constructor), which the Windows DLL does not link. */
+enum {
+    XCR0_AVX = 0x06,    /* SSE and AVX (YMM) state */
+    XCR0_AVX512 = 0xE6, /* those and the opmask and ZMM state */
+};
+
+static unsigned SavedState(unsigned leaf1_ecx)
 {
-    unsigned a, b, c, d;
-    return __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & (1u << 5)) != 0;
+    if (!(leaf1_ecx & bit_OSXSAVE))
+        return 0;
+    unsigned lo, hi;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return lo;
 }
-#endif
 
 static unsigned DetectFeatures(void)
 {
-#if VELMORAJ_X86
-    __builtin_cpu_init();
-    unsigned f = 0;
-    if (__builtin_cpu_supports("sse2"))
-        f |= CPU_SSE2;
-    /* AVX2 alone is not enough: the OS must save the YMM state, which
-     * __builtin_cpu_supports already checks through XGETBV. */
-    if (__builtin_cpu_supports("avx2"))
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d))
+        return 0;
+    unsigned f = (d & bit_SSE2) ? CPU_SSE2 : 0;
+    const unsigned xcr0 = SavedState(c);
+    const bool avx = (c & bit_AVX) && (xcr0 & XCR0_AVX) == XCR0_AVX;
+    unsigned b7 = 0, c7 = 0;
+    if (__get_cpuid_max(0, nullptr) >= 7)
+        __cpuid_count(7, 0, a, b7, c7, d);
+    if (avx && (b7 & bit_AVX2))
         f |= CPU_AVX2;
-    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && HasLzcnt())
+    /* LZCNT is in the extended leaf. */
+    const bool lzcnt = __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & bit_LZCNT);
+    if ((b7 & bit_BMI) && (b7 & bit_BMI2) && lzcnt)
         f |= CPU_BMI2;
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
+    const unsigned avx512 = bit_AVX512F | bit_AVX512BW | bit_AVX512VL;
+    if ((xcr0 & XCR0_AVX512) == XCR0_AVX512 && (b7 & avx512) == avx512 && (c7 & bit_AVX512VBMI))
         f |= CPU_AVX512;
     return f;
-#else
-    return 0;
-#endif
 }
+#else
+static unsigned DetectFeatures(void)
+{
+    return 0;
+}
+#endif
 
 enum { kFeaturesKnown = 1u << 31 };
 
