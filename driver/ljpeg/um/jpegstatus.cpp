@@ -9,10 +9,11 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-// GCC would emulate thread_local on Windows with a heap block made on a
-// thread's first use (and abort the host when that allocation fails). The
-// word goes into the PE image's TLS template instead and is found through
-// the thread's TLS block array and the image's TLS index. Loaders before
+// A compiler's thread_local may lean on a runtime the DLL does not link
+// (GCC emulates it with a heap block made on a thread's first use, and
+// aborts the host when that allocation fails). The word goes into the PE
+// image's TLS template instead, under the DLL's own TLS directory, and is
+// found through the thread's TLS block array and the image's TLS index. Loaders before
 // NT 6.0 set up no TLS for a library loaded at run time: there one word
 // serves the whole process.
 extern "C" const IMAGE_TLS_DIRECTORY _tls_used;

@@ -6,7 +6,7 @@
 // loader seeds it) and the Control Flow Guard data: the check and dispatch
 // pointers of guardcf_<arch>.S and the tables and flags lld defines for
 // --guard-cf. Architecture-neutral apart from the dispatch pointer, which
-// x86 has not.
+// only x64's instrumentation uses.
 #include "asm.h"
 
         .section .rdata,"dr"
@@ -25,10 +25,10 @@ SYM(_load_config_used):
         PTR     SYM(__stack_chk_guard)          // SecurityCookie
         PTR     0, 0                            // SEHandlerTable, SEHandlerCount (no handlers: NO_SEH)
         PTR     SYM(__guard_check_icall_fptr)   // GuardCFCheckFunctionPointer
-#if defined(__i386__)
-        PTR     0                               // GuardCFDispatchFunctionPointer
+#if defined(__x86_64__)
+        PTR     SYM(__guard_dispatch_icall_fptr) // GuardCFDispatchFunctionPointer
 #else
-        PTR     SYM(__guard_dispatch_icall_fptr)
+        PTR     0                               // (checks only: the target calls itself)
 #endif
         PTR     SYM(__guard_fids_table), SYM(__guard_fids_count)
         .long   SYM(__guard_flags)              // GuardFlags
