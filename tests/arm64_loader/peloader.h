@@ -14,6 +14,9 @@
 
 // Calls fn with x18 holding teb, as Windows code expects (tebcall.S).
 extern "C" uint64_t CallWithTeb(const void *fn, void *teb, uint64_t a0, uint64_t a1, uint64_t a2);
+// The same with sp starting at stack_top.
+extern "C" uint64_t CallWithTebOnStack(const void *fn, void *teb, void *stack_top, uint64_t a0,
+                                       uint64_t a1);
 
 class PeImage {
 public:

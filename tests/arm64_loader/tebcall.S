@@ -21,4 +21,25 @@ CallWithTeb:
         ldp     x29, x30, [sp], #32
         ret
         .size   CallWithTeb, . - CallWithTeb
+
+// The same on a stack of the caller's: sp starts at stack_top.
+//   uint64_t CallWithTebOnStack(const void *fn, void *teb, void *stack_top, uint64_t a0, uint64_t a1)
+        .globl  CallWithTebOnStack
+        .type   CallWithTebOnStack, %function
+CallWithTebOnStack:
+        stp     x29, x30, [sp, #-32]!
+        mov     x29, sp
+        stp     x18, x19, [sp, #16]
+        mov     x19, sp
+        mov     x18, x1
+        mov     x16, x0
+        mov     sp, x2
+        mov     x0, x3
+        mov     x1, x4
+        blr     x16
+        mov     sp, x19
+        ldp     x18, x19, [sp, #16]
+        ldp     x29, x30, [sp], #32
+        ret
+        .size   CallWithTebOnStack, . - CallWithTebOnStack
         .section .note.GNU-stack,"",%progbits
