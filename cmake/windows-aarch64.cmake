@@ -23,7 +23,8 @@ set(mingw_include /usr/share/mingw-w64/include)
 set(CMAKE_C_FLAGS_INIT "-nostdlibinc -isystem ${mingw_include}")
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
 set(CMAKE_ASM_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
-set(CMAKE_RC_FLAGS_INIT "--target=${triple} -I${mingw_include}")
+# commctrl.h and commctrl.rh define some styles twice: not ours to fix.
+set(CMAKE_RC_FLAGS_INIT "--target=${triple} -I${mingw_include} --preprocessor-arg=-Wno-macro-redefined")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld")
 # Only the libraries each DLL names: there is an import library for no other.
 foreach(lang C CXX)
