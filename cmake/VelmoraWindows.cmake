@@ -18,14 +18,19 @@ find_program(VELMORA_LLVM_DLLTOOL NAMES llvm-dlltool-16 llvm-dlltool REQUIRED)
 add_compile_options(
   "$<$<COMPILE_LANGUAGE:C,CXX>:-mguard=cf;-fstack-protector-strong;-g;-gcodeview;-gno-codeview-command-line>"
   "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build;-ffile-prefix-map=${PROJECT_SOURCE_DIR}=velmora>")
-add_link_options(-Wl,--guard-cf -Wl,--Xlink=-cetcompat -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%
+add_link_options(-Wl,--guard-cf -Wl,--pdb= -Wl,--Xlink=-pdbaltpath:%_PDB%
                  -Wl,--Xlink=-Brepro -Wl,--Xlink=-pdbsourcepath:/)
+if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")  # CET shadow stacks are x86 only
+  add_link_options(-Wl,--Xlink=-cetcompat)
+endif()
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
   add_link_options(-Wl,--no-seh)
 endif()
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
   set(VELMORA_DLLTOOL_MACHINE i386)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(VELMORA_DLLTOOL_MACHINE arm64)
 else()
   set(VELMORA_DLLTOOL_MACHINE i386:x86-64)
 endif()
@@ -81,7 +86,7 @@ function(velmora_dll_exports target def)
   set_target_properties(${target} PROPERTIES
     IMPORT_PREFIX lib ARCHIVE_OUTPUT_NAME ${lower} IMPORT_SUFFIX .dll.a)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_DLLTOOL} ${kill_at} -d ${arch_def} -D ${dll_name}.dll -l $<TARGET_LINKER_FILE_NAME:${target}>
+    COMMAND ${CMAKE_DLLTOOL} -m ${VELMORA_DLLTOOL_MACHINE} ${kill_at} -d ${arch_def} -D ${dll_name}.dll -l $<TARGET_LINKER_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:${target}>
     VERBATIM)
 

@@ -37,6 +37,11 @@ for spec in x64:win64 x86:win32; do
   put "$arch" "$tree"/driver/ljpeg/um/{libvelmoraj.dll.a,VELMORAJ.lib} \
     "$tree"/driver/dchkfcs/{libvelmoraz.dll.a,VELMORAZ.lib}
 done
+# ARM64: the DLLs with their PDBs and import libraries; the tools are the
+# x64 ones, which Windows 11 on ARM runs under emulation.
+tree=$ROOT/build/winarm64
+put arm64 "$tree"/driver/ljpeg/um/{VELMORAJ.dll,VELMORAJ.pdb,libvelmoraj.dll.a,VELMORAJ.lib} \
+  "$tree"/driver/dchkfcs/{VELMORAZ.dll,VELMORAZ.pdb,libvelmoraz.dll.a,VELMORAZ.lib}
 put include "$ROOT/driver/ljpeg/um/velmoraj.h" "$ROOT/driver/dchkfcs/velmoraz.h"
 put lang/ja "$ROOT/build/win64/lang/ja/VELMORAD.VMD" "$ROOT/driver/dchkfcs/lang/ja.txt"
 put . "$ROOT/dist/README-windows.txt"
@@ -57,9 +62,10 @@ gcc=/usr/share/doc/gcc-mingw-w64-base/copyright
   cat <<TEXT
 Velmora $version for Windows: the code of others linked into each file.
 
-VELMORAJ.dll, VELMORAZ.dll (x64 and x86)
+VELMORAJ.dll, VELMORAZ.dll (x64, x86 and arm64)
   No code of others: these DLLs link no C or compiler runtime. Their import
-  tables were made with the import libraries of mingw-w64 (ZPL 2.1, below).
+  tables were made with the import libraries of mingw-w64 (ZPL 2.1, below);
+  on arm64 with import libraries made from lists of this project's own.
 
 fcsview.exe, velmoraj.exe, vmdtool.exe (x64 and x86)
   The mingw-w64 runtime: start-up code and libmingwex (ZPL 2.1; its

@@ -117,6 +117,18 @@ TEST_F(VmdTool, PackThenDumpGivesTheSourceBack)
     EXPECT_EQ(PackedBytes(), strFirst);
 }
 
+#ifdef VELMORA_JA_VMD
+// The build's Japanese file comes from the native packer in cross builds:
+// this build's packer must give the same bytes on every architecture.
+TEST_F(VmdTool, PacksTheJapaneseSourceToTheBuildsFile)
+{
+    ASSERT_EQ(RunTool({"pack", VELMORA_JA_SOURCE, "-o", m_strVmd}).nStatus, 0);
+    std::ifstream in(VELMORA_JA_VMD, std::ios::binary);
+    EXPECT_EQ(PackedBytes(),
+              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+#endif
+
 TEST_F(VmdTool, DumpWarnsAboutWhatThePreviewWouldMiss)
 {
     Bytes image = PackSource("[A]\nk = v\nl = w\n[B]\n[C]\n");

@@ -177,6 +177,8 @@ TEST(PixelReaderFast, GreyReaderMatchesPlainIncludingShortInputs)
 
 TEST(ChromaSamplerFast, MeansTruncateAsPlain)
 {
+    if (!(CpuFeatures() & CPU_SSE2))
+        GTEST_SKIP() << "the CPU has no SSE2";
     std::mt19937 rng(2);
     for (int round = 0; round < 2000; ++round) {
         uint8_t planes[3][MCU_PLANE_SIZE];

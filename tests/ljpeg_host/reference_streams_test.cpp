@@ -16,6 +16,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef VELMORA_WINARM64_DLL
+#include <fstream>
+
+#include "peloader.h"
+#endif
 
 namespace {
 
@@ -130,15 +135,12 @@ EncodeStartFn LoadEncoder()
 #endif
 }
 
-}  // namespace
-
-TEST(ReferenceStreams, BytesMatchTheCommittedRecords)
+// Every job's record against the committed one, on this thread and another.
+void ExpectTheCommittedRecords(EncodeStartFn encode)
 {
     const std::vector<StreamRecord> committed = {
 #include "reference_streams.inc"
     };
-    EncodeStartFn encode = LoadEncoder();
-    ASSERT_NE(encode, nullptr) << "VELMORAJ.dll or its export Jpeg_EncodeStart not found";
     std::vector<StreamRecord> now;
     std::string all;
     for (const ReferenceJob &j : kJobs) {
@@ -163,3 +165,45 @@ TEST(ReferenceStreams, BytesMatchTheCommittedRecords)
     }).join();
     EXPECT_TRUE(again == now);
 }
+
+#ifdef VELMORA_WINARM64_DLL
+// The ARM64 DLL, mapped by the test's own loader; each thread gets its TEB.
+const PeImage *ArmDll(std::string *error)
+{
+    static PeImage image;
+    static std::string load_error;
+    static const bool loaded = image.Load(VELMORA_WINARM64_DLL, &load_error);
+    *error = load_error;
+    return loaded ? &image : nullptr;
+}
+
+uint16_t EncodeInArmDll(JpegJob *job, uint8_t mode)
+{
+    std::string error;
+    const PeImage *dll = ArmDll(&error);
+    return uint16_t(CallWithTeb(dll->Export("Jpeg_EncodeStart"), dll->ThreadTeb(),
+                                reinterpret_cast<uint64_t>(job), mode, 0));
+}
+#endif
+
+}  // namespace
+
+TEST(ReferenceStreams, BytesMatchTheCommittedRecords)
+{
+    EncodeStartFn encode = LoadEncoder();
+    ASSERT_NE(encode, nullptr) << "VELMORAJ.dll or its export Jpeg_EncodeStart not found";
+    ExpectTheCommittedRecords(encode);
+}
+
+#ifdef VELMORA_WINARM64_DLL
+TEST(ReferenceStreams, ArmWindowsDllGivesTheCommittedRecords)
+{
+    if (!std::ifstream(VELMORA_WINARM64_DLL))
+        GTEST_SKIP() << "no " << VELMORA_WINARM64_DLL;
+    std::string error;
+    const PeImage *dll = ArmDll(&error);
+    ASSERT_NE(dll, nullptr) << error;
+    ASSERT_NE(dll->Export("Jpeg_EncodeStart"), nullptr);
+    ExpectTheCommittedRecords(EncodeInArmDll);
+}
+#endif

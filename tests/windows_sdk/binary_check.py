@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads the shipped Windows binaries as a driver team's checker would.
 
-  binary_check.py PDBUTIL [--dll FILE ...] [--exe FILE ...]
+  binary_check.py PDBUTIL [--dll FILE ...] [--exe FILE ...] [--arm64 FILE X64_FILE ...]
 
 Every file: ASLR (high entropy on 64-bit), NX, CET shadow-stack compatible,
 CFG instrumented with its function table, a security cookie in the load
@@ -9,7 +9,9 @@ configuration, NO_SEH or a SafeSEH table on x86, no section both writable
 and executable, and a CodeView record naming, by file name only, the PDB
 beside it whose GUID and age match. DLLs also: no C runtime (imports only
 from the lists below, no constructor list, no TLS callbacks, no libgcc or
-mingw strings).
+mingw strings). ARM64 DLLs, which nothing here can run, are checked as
+DLLs and against their x64 builds: machine, the same imports and exports
+and byte-identical resources. CET applies to x86 and x64 only.
 """
 import re
 import struct
@@ -40,6 +42,7 @@ DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT, NO_SEH, GUARD_CF = 0x40, 0x20, 0x100, 
 CF_INSTRUMENTED, CF_FUNCTION_TABLE_PRESENT = 0x100, 0x400
 SCN_EXECUTE, SCN_WRITE = 0x20000000, 0x80000000
 DEBUG_CODEVIEW, DEBUG_EX_DLLCHARACTERISTICS, CET_COMPAT = 2, 20, 0x1
+MACHINE_ARM64 = 0xAA64
 
 
 class Pe:
@@ -92,6 +95,39 @@ class Pe:
                 names.add(f"#{thunk & 0xFFFF}" if thunk >> (self.ptr * 8 - 1) else self.cstr((thunk & 0x7FFFFFFF) + 2))
                 entry += self.ptr
             rva += 20
+        return found
+
+    def exports(self):
+        rva, _ = self.dirs[0]
+        if not rva:
+            return None
+        base, _, count, _, names, ordinals = self.u("IIIIII", rva + 16)
+        return base, sorted((self.cstr(self.u("I", names + 4 * i)[0]), self.u("H", ordinals + 2 * i)[0])
+                            for i in range(count))
+
+    def resources(self):
+        """Each resource's data by its (type, name, language) path."""
+        root, found = self.dirs[2][0], {}
+
+        def key(entry):
+            if not entry >> 31:
+                return entry
+            o = self.off(root + (entry & 0x7FFFFFFF))
+            length = struct.unpack_from("<H", self.data, o)[0]
+            return self.data[o + 2:o + 2 + 2 * length].decode("utf-16-le")
+
+        def walk(table, path):
+            named, ids = self.u("HH", table + 12)
+            for i in range(named + ids):
+                entry, target = self.u("II", table + 16 + 8 * i)
+                if target >> 31:
+                    walk(root + (target & 0x7FFFFFFF), path + (key(entry),))
+                else:
+                    data, size = self.u("II", root + target)
+                    found[path + (key(entry),)] = self.data[self.off(data):self.off(data) + size]
+
+        if root:
+            walk(root, ())
         return found
 
     def load_config(self):
@@ -163,7 +199,7 @@ def check(path, pdbutil, runtime_free):
             faults.append("x86 image with neither NO_SEH nor a SafeSEH table")
     debug = dict(pe.debug_entries())
     ex = debug.get(DEBUG_EX_DLLCHARACTERISTICS, b"\0\0\0\0")
-    if not struct.unpack_from("<I", ex)[0] & CET_COMPAT:
+    if pe.machine != MACHINE_ARM64 and not struct.unpack_from("<I", ex)[0] & CET_COMPAT:
         faults.append("not CET shadow-stack compatible")
     cv = debug.get(DEBUG_CODEVIEW)
     pdb = Path(path).with_suffix(".pdb")
@@ -196,14 +232,33 @@ def check(path, pdbutil, runtime_free):
     return not faults
 
 
+def check_arm64(path, x64_path):
+    faults = []
+    pe, x64 = Pe(path), Pe(x64_path)
+    if pe.machine != MACHINE_ARM64:
+        faults.append(f"machine {pe.machine:#x}, not ARM64")
+    for what in ("imports", "exports", "resources"):
+        if getattr(pe, what)() != getattr(x64, what)():
+            faults.append(f"{what} differ from {x64_path}'s")
+    for fault in faults:
+        print(f"{path}: {fault}")
+    return not faults
+
+
 def main(argv):
-    pdbutil, files, runtime_free = argv[0], [], False
+    pdbutil, files, pairs, mode = argv[0], [], [], "--dll"
     for arg in argv[1:]:
-        if arg in ("--dll", "--exe"):
-            runtime_free = arg == "--dll"
+        if arg in ("--dll", "--exe", "--arm64"):
+            mode = arg
+        elif mode == "--arm64" and len(pairs) % 2 == 0:
+            files.append((arg, True))
+            pairs.append(arg)
+        elif mode == "--arm64":
+            pairs.append(arg)
         else:
-            files.append((arg, runtime_free))
-    ok = all([check(f, pdbutil, rf) for f, rf in files])
+            files.append((arg, mode == "--dll"))
+    ok = all([check(f, pdbutil, rf) for f, rf in files] +
+             [check_arm64(a, x) for a, x in zip(pairs[::2], pairs[1::2])])
     print(f"{len(files)} binaries checked: {'all hardened' if ok else 'faults above'}")
     return 0 if ok else 1
 

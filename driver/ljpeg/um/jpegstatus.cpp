@@ -25,7 +25,9 @@ static uint16_t *StatusWord(void)
     if (LOBYTE(LOWORD(GetVersion())) < 6)
         return &g_process_status;
     char **blocks;  // the TEB's ThreadLocalStoragePointer
-#if defined(_WIN64)
+#if defined(__aarch64__)
+    __asm__("ldr %0, [x18, #0x58]" : "=r"(blocks));  // x18 holds the TEB
+#elif defined(_WIN64)
     __asm__("movq %%gs:0x58, %0" : "=r"(blocks));
 #else
     __asm__("movl %%fs:0x2C, %0" : "=r"(blocks));

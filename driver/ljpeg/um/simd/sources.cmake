@@ -18,6 +18,10 @@ if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${VELMORAJ_FAST_SOURCES} PROPERTIES
     COMPILE_OPTIONS "-Wa,-muse-unaligned-vector-move")
 endif()
+# Only x86 compilers know the instruction-set flags below.
+if(NOT VELMORA_X86)
+  return()
+endif()
 # The MCU coder and the transforms inline generic code (packing, the
 # width-generic DCT of dct_lanes.h) into vector code, which target
 # attributes cannot do: those files are built for their instruction set
