@@ -54,3 +54,21 @@ function(velmora_gtest name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# velmora_dlls_beside(TARGET DLL_TARGET...)
+# Copies the DLLs into the folder of TARGET, which loads them from there as
+# a host does, again after every rebuild of a DLL (a post-build step of
+# TARGET would leave a stale copy when only a DLL changed).
+function(velmora_dlls_beside target)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.dlls-copied)
+  set(files)
+  foreach(dll ${ARGN})
+    list(APPEND files $<TARGET_FILE:${dll}>)
+  endforeach()
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E copy ${files} $<TARGET_FILE_DIR:${target}>
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${ARGN})
+  add_custom_target(${target}_dlls ALL DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_dlls)
+endfunction()
