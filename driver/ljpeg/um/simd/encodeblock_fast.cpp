@@ -87,11 +87,21 @@ struct SlotStep {
         int16_t quantised[6][64];
     };
 
-    static SSE2_INLINE void Analyse(EncoderContext *ctx, const uint8_t *mcu,
-                                    ComponentSpec *const *block_comp, uint32_t blocks, Analysed *a)
+    struct Plan {
+        ComponentSpec *const *block_comp;
+        uint32_t blocks;
+    };
+
+    static void MakePlan(ComponentSpec *const *block_comp, uint32_t blocks, Plan *p)
     {
-        for (uint32_t i = 0; i < blocks; ++i)
-            ctx->block_transform(mcu + 64 * i, block_comp[i]->quant_table, a->quantised[i]);
+        *p = {block_comp, blocks};
+    }
+
+    static SSE2_INLINE void Analyse(EncoderContext *ctx, const uint8_t *mcu, const Plan &p,
+                                    Analysed *a)
+    {
+        for (uint32_t i = 0; i < p.blocks; ++i)
+            ctx->block_transform(mcu + 64 * i, p.block_comp[i]->quant_table, a->quantised[i]);
     }
 
     template <int kPut>

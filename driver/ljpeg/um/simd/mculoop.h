@@ -92,8 +92,9 @@ static PACKER_INLINE bool StepFits(EncoderContext *ctx, const BitBuffer *b,
 
 /* Codes the interval's MCUs from MCUs done on, a step at a time: the step
  * reads its MCUs, Step::Analyse transforms their blocks into a
- * Step::Analysed record (given the MCU buffer, the component of each
- * block and the block count) and Step::Pack<put mode> packs them. kStore
+ * Step::Analysed record (given the MCU buffer and the Step::Plan that
+ * Step::MakePlan made once from the component of each block and the block
+ * count) and Step::Pack<put mode> packs them. kStore
  * stores the bytes, else they are only counted; kDense packs with
  * PUT_UNSTUFFED into a buffer of the step's own, whose bytes are then
  * copied out stuffed or counted. When Step::kTwoMcus is set and an MCU
@@ -121,6 +122,11 @@ static PACKER_INLINE int PackMcus(EncoderContext *ctx, uint32_t end)
     const bool two = Step::kTwoMcus && blocks % 2 == 1;
     for (uint32_t i = 0; i < blocks; ++i)
         block_comp[blocks + i] = block_comp[i];
+    /* For steps of one MCU, and of two. */
+    typename Step::Plan plan[2];
+    Step::MakePlan(block_comp, blocks, &plan[0]);
+    if (two)
+        Step::MakePlan(block_comp, 2 * blocks, &plan[1]);
     ByteStream *s = ctx->output;
     const uint32_t room = (two ? 2 : 1) * blocks * BLOCK_ROOM;
 
@@ -146,7 +152,7 @@ static PACKER_INLINE int PackMcus(EncoderContext *ctx, uint32_t end)
         }
         /* The second MCU's blocks follow the first's. */
         typename Step::Analysed a;
-        Step::Analyse(ctx, mcus, block_comp, count, &a);
+        Step::Analyse(ctx, mcus, plan[count != blocks], &a);
         if (tight) {
             if (!StepFits<Step>(ctx, &b, block_comp, count, &a, room_left))
                 break;

@@ -74,10 +74,18 @@ struct TransformStep {
         typename Sink::Block block[6];
     };
 
-    static AVX2_INLINE void Analyse(EncoderContext *, const uint8_t *mcu,
-                                    ComponentSpec *const *block_comp, uint32_t blocks, Analysed *a)
+    /* The transforms of a step, found once for the interval: block first[k]
+     * with block second[k], or alone where the two are the same. */
+    struct Plan {
+        const FastQuantiser *fq[6];
+        uint8_t first[6], second[6];
+        uint32_t transforms;
+    };
+
+    static void MakePlan(ComponentSpec *const *block_comp, uint32_t blocks, Plan *p)
     {
-        uint32_t done = 0; /* bit i: block i transformed */
+        uint32_t done = 0; /* bit i: block i planned */
+        p->transforms = 0;
         for (uint32_t i = 0; i < blocks; ++i) {
             if (done >> i & 1)
                 continue;
@@ -85,13 +93,23 @@ struct TransformStep {
             uint32_t j = i + 1;
             while (j < blocks && ((done >> j & 1) || block_comp[j]->quant_table != table))
                 ++j;
-            if (j < blocks) {
-                AnalyseTwo<Sink>(&table->fast, mcu + 64 * i, mcu + 64 * j, &a->block[i],
-                                 &a->block[j]);
-                done |= 1u << j;
-            } else {
-                AnalyseOne<Sink>(&table->fast, mcu + 64 * i, &a->block[i]);
-            }
+            const uint32_t k = p->transforms++;
+            p->fq[k] = &table->fast;
+            p->first[k] = (uint8_t)i;
+            p->second[k] = (uint8_t)(j < blocks ? j : i);
+            done |= 1u << i | (j < blocks ? 1u << j : 0);
+        }
+    }
+
+    static AVX2_INLINE void Analyse(EncoderContext *, const uint8_t *mcu, const Plan &p,
+                                    Analysed *a)
+    {
+        for (uint32_t k = 0; k < p.transforms; ++k) {
+            const uint32_t i = p.first[k], j = p.second[k];
+            if (i != j)
+                AnalyseTwo<Sink>(p.fq[k], mcu + 64 * i, mcu + 64 * j, &a->block[i], &a->block[j]);
+            else
+                AnalyseOne<Sink>(p.fq[k], mcu + 64 * i, &a->block[i]);
         }
     }
 

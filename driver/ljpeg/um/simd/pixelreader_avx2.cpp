@@ -37,21 +37,22 @@ static constexpr int kPairs[3][2] = {{0, 1}, {1, 2}, {2, 0}};
 /* pshufb controls that move the channel bytes of pair p of pixel i into
  * 16-bit lane i, for pixels whose red byte is red_at (0 or 2): from the
  * first load (pixel bytes 0..15) or from the second one, which starts
- * second_at bytes in. */
+ * second_at bytes in. Both 128-bit lanes hold the same control, so that
+ * they are operands as they stand, not broadcast at each call. */
 struct PairShuffles {
-    uint8_t first[3][16];
-    uint8_t second[3][16];
+    uint8_t first[3][32];
+    uint8_t second[3][32];
 };
 
 static constexpr PairShuffles MakePairShuffles(int bytes_per_pixel, int second_at, int red_at)
 {
     PairShuffles t{};
     for (int p = 0; p < 3; ++p)
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 32; ++i) {
             int channel = kPairs[p][i % 2];
-            int at = bytes_per_pixel * (i / 2) + (channel == 1   ? 1
-                                                  : channel == 0 ? red_at
-                                                                 : 2 - red_at);
+            int at = bytes_per_pixel * (i % 16 / 2) + (channel == 1   ? 1
+                                                       : channel == 0 ? red_at
+                                                                      : 2 - red_at);
             t.first[p][i] = (uint8_t)(at < 16 ? at : 0x80);
             t.second[p][i] = (uint8_t)(at < 16 ? 0x80 : at - second_at);
         }
@@ -72,8 +73,8 @@ static AVX2 inline __m256i LoadPair(const uint8_t *a, const uint8_t *b)
 
 static AVX2 inline __m256i Gather(__m256i first, __m256i second, const PairShuffles &t, int p)
 {
-    __m256i f = _mm256_broadcastsi128_si256(_mm_loadu_si128((const __m128i *)t.first[p]));
-    __m256i s = _mm256_broadcastsi128_si256(_mm_loadu_si128((const __m128i *)t.second[p]));
+    __m256i f = _mm256_loadu_si256((const __m256i *)t.first[p]);
+    __m256i s = _mm256_loadu_si256((const __m256i *)t.second[p]);
     return _mm256_or_si256(_mm256_shuffle_epi8(first, f), _mm256_shuffle_epi8(second, s));
 }
 
@@ -163,12 +164,13 @@ static AVX2 inline void Store16(uint8_t *p, __m256i v)
     _mm_storeu_si128((__m128i *)p, _mm256_castsi256_si128(bytes));
 }
 
-/* The first eight lanes as bytes at left, the last eight at right. */
-static AVX2 inline void StoreHalves(uint8_t *left, uint8_t *right, __m256i v)
+/* Two rows of sixteen samples, each split into eight at left and eight
+ * at right: the first row's bytes, then the second's. */
+static AVX2 inline void StoreHalves(uint8_t *left, uint8_t *right, __m256i first, __m256i second)
 {
-    __m256i bytes = _mm256_packus_epi16(v, v);
-    _mm_storel_epi64((__m128i *)left, _mm256_castsi256_si128(bytes));
-    _mm_storel_epi64((__m128i *)right, _mm256_extracti128_si256(bytes, 1));
+    __m256i bytes = _mm256_packus_epi16(first, second);
+    _mm_storeu_si128((__m128i *)left, _mm256_castsi256_si128(bytes));
+    _mm_storeu_si128((__m128i *)right, _mm256_extracti128_si256(bytes, 1));
 }
 
 /* Chroma limited to 255, as the sampler sees it. */
@@ -177,51 +179,64 @@ static AVX2 inline __m256i Limit(__m256i v)
     return _mm256_min_epi16(v, _mm256_set1_epi16(255));
 }
 
-/* Sums of the eight horizontal pairs of lanes of cb and of cr (each sum
- * below 2^15), shifted right, as eight bytes at cb_at and at cr_at. */
-static AVX2 inline void StorePairMeans(uint8_t *cb_at, uint8_t *cr_at, __m256i cb, __m256i cr,
-                                       int shift)
+/* Two sampled rows: sums of the eight horizontal pairs of lanes of cb0,
+ * cb1 and of cr0, cr1 (each sum below 2^15), shifted right, as sixteen
+ * bytes at cb_at (row 0, then row 1) and at cr_at. */
+static AVX2 inline void StorePairMeans(uint8_t *cb_at, uint8_t *cr_at, __m256i cb0, __m256i cr0,
+                                       __m256i cb1, __m256i cr1, int shift)
 {
     const __m256i ones = _mm256_set1_epi16(1);
-    /* Words Cb 0-3, Cr 0-3 in the low half, Cb 4-7, Cr 4-7 in the high. */
-    __m256i sums = _mm256_packs_epi32(_mm256_madd_epi16(cb, ones), _mm256_madd_epi16(cr, ones));
-    __m256i bytes = _mm256_packus_epi16(_mm256_srli_epi16(sums, shift), sums);
-    __m128i both = _mm256_castsi256_si128(
-        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0)));
-    _mm_storel_epi64((__m128i *)cb_at, both);
-    _mm_storel_epi64((__m128i *)cr_at, _mm_unpackhi_epi64(both, both));
+    /* Words 0-3 of row 0, 0-3 of row 1 in the low half, 4-7 of each in
+     * the high. */
+    __m256i cb = _mm256_packs_epi32(_mm256_madd_epi16(cb0, ones), _mm256_madd_epi16(cb1, ones));
+    __m256i cr = _mm256_packs_epi32(_mm256_madd_epi16(cr0, ones), _mm256_madd_epi16(cr1, ones));
+    __m256i bytes = _mm256_packus_epi16(_mm256_srli_epi16(cb, shift), _mm256_srli_epi16(cr, shift));
+    bytes = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    _mm_storeu_si128((__m128i *)cb_at, _mm256_castsi256_si128(bytes));
+    _mm_storeu_si128((__m128i *)cr_at, _mm256_extracti128_si256(bytes, 1));
 }
 
 /* The MCU buffer for each sampling, built from the converted rows with
  * the samplers' means (truncating, of samples limited to 255). */
 enum { MCU_420, MCU_422, MCU_444 };
 
-/* Converts the MCU's rows, given by their pixel pointers. */
+/* Converts the MCU's rows, given by their pixel pointers. The loops are
+ * unrolled: rolled, GCC copies the constants to the stack at each call
+ * and reloads them from there. */
 template <class Pixel, int kOut, class RowAt>
 static AVX2 inline void ConvertRows(RowAt row, uint8_t *mcu)
 {
     enum { BPP = Pixel::kBytesPerPixel };
     if (kOut == MCU_420) {
-        /* Y blocks top-left, top-right, bottom-left, bottom-right. */
-        for (uint32_t i = 0; i < 16; i += 2) {
-            Ycc16 top = Convert16<Pixel>(row(i), row(i) + 8 * BPP);
-            Ycc16 low = Convert16<Pixel>(row(i + 1), row(i + 1) + 8 * BPP);
-            uint8_t *y = mcu + 128 * (i / 8) + 8 * (i % 8);
-            StoreHalves(y, y + 64, top.y);
-            StoreHalves(y + 8, y + 72, low.y);
-            StorePairMeans(mcu + MCU420_CB + 4 * i, mcu + MCU420_CR + 4 * i,
-                           _mm256_add_epi16(Limit(top.cb), Limit(low.cb)),
-                           _mm256_add_epi16(Limit(top.cr), Limit(low.cr)), 2);
+        /* Y blocks top-left, top-right, bottom-left, bottom-right; four
+         * rows a step, two chroma rows. */
+#pragma GCC unroll 4
+        for (uint32_t i = 0; i < 16; i += 4) {
+            __m256i cb[2], cr[2];
+            for (uint32_t k = 0; k < 2; ++k) {
+                const uint32_t r = i + 2 * k;
+                Ycc16 top = Convert16<Pixel>(row(r), row(r) + 8 * BPP);
+                Ycc16 low = Convert16<Pixel>(row(r + 1), row(r + 1) + 8 * BPP);
+                uint8_t *y = mcu + 128 * (r / 8) + 8 * (r % 8);
+                StoreHalves(y, y + 64, top.y, low.y);
+                cb[k] = _mm256_add_epi16(Limit(top.cb), Limit(low.cb));
+                cr[k] = _mm256_add_epi16(Limit(top.cr), Limit(low.cr));
+            }
+            StorePairMeans(mcu + MCU420_CB + 4 * i, mcu + MCU420_CR + 4 * i, cb[0], cr[0], cb[1],
+                           cr[1], 2);
         }
     } else if (kOut == MCU_422) {
-        for (uint32_t i = 0; i < 8; ++i) {
+#pragma GCC unroll 4
+        for (uint32_t i = 0; i < 8; i += 2) {
             Ycc16 c = Convert16<Pixel>(row(i), row(i) + 8 * BPP);
-            StoreHalves(mcu + 8 * i, mcu + 64 + 8 * i, c.y);
+            Ycc16 d = Convert16<Pixel>(row(i + 1), row(i + 1) + 8 * BPP);
+            StoreHalves(mcu + 8 * i, mcu + 64 + 8 * i, c.y, d.y);
             StorePairMeans(mcu + MCU422_CB + 8 * i, mcu + MCU422_CR + 8 * i, Limit(c.cb),
-                           Limit(c.cr), 1);
+                           Limit(c.cr), Limit(d.cb), Limit(d.cr), 1);
         }
     } else {
         /* Two 8-wide rows a step; the blocks are the planes. */
+#pragma GCC unroll 4
         for (uint32_t i = 0; i < 8; i += 2) {
             Ycc16 c = Convert16<Pixel>(row(i), row(i + 1));
             Store16(mcu + 8 * i, c.y);
