@@ -2,6 +2,7 @@
 #include "zoombox.h"
 
 #include <commctrl.h>
+#include <wchar.h>
 
 #include "module.h"
 #include "resource.h"
@@ -42,7 +43,7 @@ static int NeededWidth(HWND hwndZoomBox)
     int cxText = 0;
     for (UiZoomEntry *pEntry = g_aUiZoomList; pEntry->szKey[0]; ++pEntry) {
         SIZE size = {};
-        GetTextExtentPoint32W(hdc, pEntry->szText, lstrlenW(pEntry->szText), &size);
+        GetTextExtentPoint32W(hdc, pEntry->szText, (int)wcslen(pEntry->szText), &size);
         cxText = size.cx > cxText ? size.cx : cxText;
     }
     SelectObject(hdc, hOld);
