@@ -33,7 +33,7 @@ static bool UsesAvx512(unsigned cpu, bool avx512)
 }
 #endif
 
-const char *FastRoutinesName(bool avx512)
+const char *FastRoutinesName([[maybe_unused]] bool avx512)
 {
 #if VELMORAJ_X86
     const unsigned cpu = CpuFeatures();
@@ -47,7 +47,7 @@ const char *FastRoutinesName(bool avx512)
     return "portable";
 }
 
-void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
+void SelectFastRoutines(const JpegJob *job, [[maybe_unused]] bool avx512, EncoderOptions *opts)
 {
     const bool dense = job->quality >= kDenseQuality;
     if (job->bits_per_pixel == 8)
