@@ -29,7 +29,7 @@ ALLOWED_IMPORTS = {
     "VELMORAZ.dll": {
         "kernel32.dll": {"CloseHandle", "CreateFileW", "GetFileSize", "GetLastError", "GetModuleFileNameW",
                          "GetProcAddress", "GetVersionExW", "GlobalAlloc", "GlobalFree", "LoadLibraryW", "MulDiv",
-                         "ReadFile", "SetFilePointer", "SetLastError"},
+                         "ReadFile", "SetFilePointer", "SetLastError", "lstrlenW"},
         "msvcrt.dll": {"_snwprintf", "_wtoi", "memcpy", "memset", "wcscat", "wcslen", "wcsncpy"},
         "advapi32.dll": {"RegQueryValueW"},
         "user32.dll": None,
