@@ -1,11 +1,21 @@
-// Each MCU coder this CPU runs against the plain MCU loop, everything else
-// plain: same bytes, same status, same position, also when the output runs
-// out or the input ends midway, which hands the interval over to the plain
-// loop with bits pending.
+// Each MCU coder this CPU runs (the portable ones run on any) against the
+// plain MCU loop, everything else plain: same bytes, same status, same
+// position, also when the output runs out or the input ends midway, which
+// hands the interval over to the plain loop with bits pending.
 #include "jpegtestutil.h"
 
 namespace {
 
+// The dense coders at every quality, not only where set-up picks them.
+void PortableLoop(const JpegJob &, EncoderOptions *opts)
+{
+    opts->mcu_coder = EncodeMcusPortable;
+}
+void PortableDenseLoop(const JpegJob &, EncoderOptions *opts)
+{
+    opts->mcu_coder = EncodeMcusPortableDense;
+}
+#if VELMORAJ_X86
 void Sse2Loop(const JpegJob &, EncoderOptions *opts)
 {
     opts->mcu_coder = EncodeMcusSse2;
@@ -19,7 +29,6 @@ void Avx512Loop(const JpegJob &, EncoderOptions *opts)
 {
     opts->mcu_coder = EncodeMcusAvx512;
 }
-// The dense coders at every quality, not only where set-up picks them.
 void Avx2DenseLoop(const JpegJob &, EncoderOptions *opts)
 {
     opts->mcu_coder = EncodeMcusAvx2Dense;
@@ -28,12 +37,20 @@ void Avx512DenseLoop(const JpegJob &, EncoderOptions *opts)
 {
     opts->mcu_coder = EncodeMcusAvx512Dense;
 }
+#endif
 
-const RoutineSet kLoops[] = {{"sse2", CPU_SSE2, Sse2Loop},
+// clang-format off
+const RoutineSet kLoops[] = {{"portable", 0, PortableLoop},
+                             {"portable-dense", 0, PortableDenseLoop},
+#if VELMORAJ_X86
+                             {"sse2", CPU_SSE2, Sse2Loop},
                              {"avx2", CPU_AVX2 | CPU_BMI2, Avx2Loop},
                              {"avx512", CPU_AVX2 | CPU_BMI2 | CPU_AVX512, Avx512Loop},
                              {"avx2-dense", CPU_AVX2 | CPU_BMI2, Avx2DenseLoop},
-                             {"avx512-dense", CPU_AVX2 | CPU_BMI2 | CPU_AVX512, Avx512DenseLoop}};
+                             {"avx512-dense", CPU_AVX2 | CPU_BMI2 | CPU_AVX512, Avx512DenseLoop},
+#endif
+};
+// clang-format on
 
 class McuCoderFast : public testing::Test {
 protected:

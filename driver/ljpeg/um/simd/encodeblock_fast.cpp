@@ -16,7 +16,7 @@
 #if VELMORAJ_X86
 #include <immintrin.h>
 
-#include "mculoop.h"
+#include "slotstep.h"
 #include "target_attrs.h"
 
 /* The coefficient words of eight coefficients. */
@@ -47,13 +47,13 @@ static SSE2_INLINE uint64_t AnalyseBlock(const int16_t block[64], Coefficients *
     return ToZigzag(~zeros);
 }
 
-template <int kPut>
-static SSE2_INLINE void PackQuantised(BitBuffer *b, ComponentSpec *comp, const int16_t block[64])
-{
-    Coefficients c;
-    uint64_t nonzero = AnalyseBlock(block, &c);
-    PackBlock<kPut, NATURAL_ORDER>(b, comp, block[0], nonzero, &c);
-}
+/* The coefficient words for slotstep.h. */
+struct Sse2Words {
+    static SSE2_INLINE uint64_t Analyse(const int16_t block[64], Coefficients *c)
+    {
+        return AnalyseBlock(block, c);
+    }
+};
 
 /* Codes the block from the stream's pending bits on, straight into the
  * output (or only counting the bytes). */
@@ -61,7 +61,7 @@ template <int kPut>
 static SSE2_INLINE void CodeBlock(ByteStream *s, ComponentSpec *comp, const int16_t block[64])
 {
     BitBuffer b = TakeBits(s, NextBytes(s));
-    PackQuantised<kPut>(&b, comp, block);
+    PackQuantised<Sse2Words, kPut>(&b, comp, block);
     GiveBits<kPut>(&b, s);
 }
 
@@ -78,47 +78,6 @@ static SSE2_INLINE int EncodeWithRoom(EncoderContext *ctx, ComponentSpec *comp,
     return 1;
 }
 
-/* The blocks of an MCU: the transform in the context's slot, then the
- * packer. */
-struct SlotStep {
-    enum { kTwoMcus = 0 };
-
-    struct Analysed {
-        int16_t quantised[6][64];
-    };
-
-    struct Plan {
-        ComponentSpec *const *block_comp;
-        uint32_t blocks;
-    };
-
-    static void MakePlan(ComponentSpec *const *block_comp, uint32_t blocks, Plan *p)
-    {
-        *p = {block_comp, blocks};
-    }
-
-    static SSE2_INLINE void Analyse(EncoderContext *ctx, const uint8_t *mcu, const Plan &p,
-                                    Analysed *a)
-    {
-        for (uint32_t i = 0; i < p.blocks; ++i)
-            ctx->block_transform(mcu + 64 * i, p.block_comp[i]->quant_table, a->quantised[i]);
-    }
-
-    template <int kPut>
-    static SSE2_INLINE void Pack(BitBuffer *b, ComponentSpec *const *block_comp, uint32_t blocks,
-                                 const Analysed *a)
-    {
-        for (uint32_t i = 0; i < blocks; ++i)
-            PackQuantised<kPut>(b, block_comp[i], a->quantised[i]);
-    }
-};
-
-static SSE2_INLINE int EncodeMcusWithRoom(EncoderContext *ctx, uint32_t end)
-{
-    return StreamIsCounting(ctx->output) ? PackMcus<false, false, SlotStep>(ctx, end)
-                                         : PackMcus<true, false, SlotStep>(ctx, end);
-}
-
 /* The same code twice: for SSE2, and with the BMI2 shifts (one
  * instruction each instead of three for a shift by a register). */
 SSE2 int EncodeBlockSse2(EncoderContext *ctx, ComponentSpec *comp, const int16_t block[64])
@@ -133,7 +92,7 @@ BMI2 int EncodeBlockBmi2(EncoderContext *ctx, ComponentSpec *comp, const int16_t
 
 SSE2 int EncodeMcusSse2(EncoderContext *ctx, uint32_t end)
 {
-    return EncodeMcusWithRoom(ctx, end);
+    return EncodeMcusThroughSlot<Sse2Words, false>(ctx, end);
 }
 
 #endif

@@ -56,6 +56,11 @@ int EncodeMcusAvx512(EncoderContext *ctx, uint32_t end);
 int EncodeMcusAvx2Dense(EncoderContext *ctx, uint32_t end);
 int EncodeMcusAvx512Dense(EncoderContext *ctx, uint32_t end);
 
+/* The SSE2 coder's loop in plain C++, for any CPU, and its dense
+ * variant. */
+int EncodeMcusPortable(EncoderContext *ctx, uint32_t end);
+int EncodeMcusPortableDense(EncoderContext *ctx, uint32_t end);
+
 /* The AVX2 colour reader for a depth (16, 24, 32 bits per pixel), channel
  * order and sampling value (0 to 2). It converts sixteen pixels a step and
  * builds the MCU buffer itself with the sampling's means, so the context's

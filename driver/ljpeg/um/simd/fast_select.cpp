@@ -33,7 +33,7 @@ static bool UsesAvx512(unsigned cpu, bool avx512)
 }
 #endif
 
-const char *FastRoutinesName(bool avx512)
+const char *FastRoutinesName([[maybe_unused]] bool avx512)
 {
 #if VELMORAJ_X86
     const unsigned cpu = CpuFeatures();
@@ -44,13 +44,15 @@ const char *FastRoutinesName(bool avx512)
     if (cpu & CPU_SSE2)
         return "SSE2";
 #endif
-    return "plain";
+    return "portable";
 }
 
-void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
+void SelectFastRoutines(const JpegJob *job, [[maybe_unused]] bool avx512, EncoderOptions *opts)
 {
+    const bool dense = job->quality >= kDenseQuality;
     if (job->bits_per_pixel == 8)
         opts->pixel_reader = ReadGreyMcuFast;
+    opts->mcu_coder = dense ? EncodeMcusPortableDense : EncodeMcusPortable;
 #if VELMORAJ_X86
     const unsigned cpu = CpuFeatures();
     if (cpu & CPU_SSE2) {
@@ -63,7 +65,6 @@ void SelectFastRoutines(const JpegJob *job, bool avx512, EncoderOptions *opts)
             opts->chroma_sampler = Sample422Sse2;
     }
     if (HasFastLoop(cpu)) {
-        const bool dense = job->quality >= kDenseQuality;
         opts->block_coder = EncodeBlockBmi2;
         if (UsesAvx512(cpu, avx512))
             opts->mcu_coder = dense ? EncodeMcusAvx512Dense : EncodeMcusAvx512;

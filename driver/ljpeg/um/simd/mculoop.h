@@ -2,12 +2,15 @@
  * The fast coders' MCU loop: steps of one or two MCUs, each transformed
  * and then packed with bitpacker.h straight into the output, or first
  * into a buffer of its own (dense steps), whose bytes are then stuffed
- * into the output or counted.
+ * into the output or counted. Portable C++, with SSE2 stuffing where the
+ * compiler has it.
  */
 #ifndef DRIVER_LJPEG_UM_SIMD_MCULOOP_H
 #define DRIVER_LJPEG_UM_SIMD_MCULOOP_H
 
+#ifdef __SSE2__
 #include <emmintrin.h>
+#endif
 
 #include "bitpacker.h"
 
@@ -26,8 +29,9 @@ static PACKER_INLINE uint32_t PopCount16(uint32_t m)
  * (the last step overlaps the one before), one at a time from there. */
 static PACKER_INLINE uint32_t CopyStuffed(uint8_t *dst, const uint8_t *src, uint32_t n)
 {
-    const __m128i ff = _mm_set1_epi8(-1);
     uint32_t i = 0;
+#ifdef __SSE2__
+    const __m128i ff = _mm_set1_epi8(-1);
     if (n >= 16) {
         for (;; i += 16) {
             if (i + 16 > n)
@@ -40,6 +44,7 @@ static PACKER_INLINE uint32_t CopyStuffed(uint8_t *dst, const uint8_t *src, uint
                 return n;
         }
     }
+#endif
     /* No 0xFF before i, so the bytes from i go to the same place. */
     uint32_t o = i;
     for (; i < n; ++i)
@@ -52,22 +57,24 @@ static PACKER_INLINE uint32_t CopyStuffed(uint8_t *dst, const uint8_t *src, uint
  * sixteen bytes that end at n and counts only those not yet counted. */
 static PACKER_INLINE uint32_t StuffedLength(const uint8_t *raw, uint32_t n)
 {
-    if (n < 16) {
-        uint32_t length = 0;
-        for (uint32_t i = 0; i < n; ++i)
-            CountStuffed(&length, raw[i]);
-        return length;
+#ifdef __SSE2__
+    if (n >= 16) {
+        const __m128i ff = _mm_set1_epi8(-1);
+        uint32_t ffs = 0, i = 0;
+        for (; i + 16 <= n; i += 16)
+            ffs += PopCount16(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(raw + i)), ff)));
+        if (i < n)
+            ffs += PopCount16(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                                  _mm_loadu_si128((const __m128i *)(raw + n - 16)), ff)) >>
+                              (16 - (n - i)));
+        return n + ffs;
     }
-    const __m128i ff = _mm_set1_epi8(-1);
-    uint32_t ffs = 0, i = 0;
-    for (; i + 16 <= n; i += 16)
-        ffs += PopCount16(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(raw + i)), ff)));
-    if (i < n)
-        ffs += PopCount16(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                              _mm_loadu_si128((const __m128i *)(raw + n - 16)), ff)) >>
-                          (16 - (n - i)));
-    return n + ffs;
+#endif
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        CountStuffed(&length, raw[i]);
+    return length;
 }
 
 /* True when the step's analysed blocks, packed after the bits of b, leave

@@ -8,6 +8,7 @@ set(VELMORAJ_FAST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/encodeblock_fast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mcucoder_avx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mcucoder_avx512.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mcucoder_portable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixelreader_avx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/greyreader_fast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chromasampler_sse2.cpp
