@@ -27,7 +27,7 @@ __attribute__((no_stack_protector)) void VelmoraSeedStackGuard(const void *image
     uintptr_t seed = VelmoraCookieEntropy() ^ (uintptr_t)image ^ (uintptr_t)&seed;
     seed ^= seed >> 29;
     seed *= (uintptr_t)0x9E3779B97F4A7C15ull;  // spreads the low-bit entropy upwards
-    seed ^= seed >> 32 >> 1;
+    seed ^= seed >> (sizeof seed * 4 + 1);  // 33 bits on 64-bit, 17 on 32-bit
     seed &= GUARD_MASK;
     if (seed == DEFAULT_GUARD || seed == 0)
         seed ^= (uintptr_t)0x4711;
