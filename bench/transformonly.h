@@ -12,7 +12,7 @@ struct TransformOnly : Sink {
     static inline void Pack(BitBuffer *b, ComponentSpec *, const typename Sink::Block *a)
     {
         // Uses the analysis, so that the compiler keeps it.
-        b->acc ^= a->nonzero ^ a->c.word[63];
+        b->acc ^= a->nonzero ^ a->c.size[63] ^ a->c.bits[63];
     }
 };
 

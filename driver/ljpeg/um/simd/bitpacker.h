@@ -58,12 +58,13 @@ static PACKER_INLINE uint64_t ToZigzag(uint64_t nonzero)
     return z;
 }
 
-/* What the AC loop needs of each coefficient, in natural order, in one
- * word: its size |c| (whose bit length is the category) in the high half
- * and its magnitude bits c, or c - 1 when c is negative, before masking to
- * the category, in the low half. */
+/* What the AC loop needs of each coefficient, in natural order: its size
+ * |c|, whose bit length is the category, and its magnitude bits c, or
+ * c - 1 when c is negative, before masking to the category. Two arrays,
+ * which vector coders fill with their lanes as they come. */
 typedef struct Coefficients {
-    uint32_t word[64];
+    uint16_t size[64];
+    uint16_t bits[64];
 } Coefficients;
 
 /* How a packer hands on its bytes:
@@ -172,31 +173,16 @@ static PACKER_INLINE void PackDc(BitBuffer *b, ComponentSpec *comp, int16_t dc)
                   dct->ehufsi[s] + (int)s);
 }
 
-/* Where a block's coefficient words are: at their natural positions, or in
- * zigzag order. */
-enum WordOrder { NATURAL_ORDER, ZIGZAG_ORDER };
-
-/* The word of the coefficient of zigzag index k. */
-template <int kOrder>
-static PACKER_INLINE uint32_t WordAt(const Coefficients *c, uint32_t k)
+/* The code of the non-zero AC coefficient at natural position pos that
+ * follows a run of run16 / 16 zeros, followed by its magnitude bits, and
+ * their length. Its size has 16 + gap leading zero bits, the gap being 16
+ * - the category, and run * 16 + gap indexes the run tables. */
+static PACKER_INLINE void AcCode(const HuffmanTable *ac, const Coefficients *c, uint32_t pos,
+                                 uint32_t run16, uint64_t *code, int *length)
 {
-    return c->word[kOrder == ZIGZAG_ORDER ? k : kZigzag[k]];
-}
-
-/* 16 - the category of a non-zero coefficient's word: the size in the
- * high half is not 0. */
-static PACKER_INLINE uint32_t CategoryGap(uint32_t word)
-{
-    return (uint32_t)__builtin_clz(word);
-}
-
-/* The code of a non-zero AC coefficient's word whose symbol has the index
- * run * 16 + t into the run tables, t its category gap, followed by its
- * magnitude bits, and their length. */
-static PACKER_INLINE void AcCode(const HuffmanTable *ac, uint32_t word, uint32_t t, uint32_t index,
-                                 uint64_t *code, int *length)
-{
-    *code = ac->run_code[index] | (word & (0xFFFFu >> t));
+    uint32_t lead = (uint32_t)__builtin_clz(c->size[pos]);
+    uint32_t index = run16 + lead - 16;
+    *code = ac->run_code[index] | (c->bits[pos] & (0xFFFFFFFFu >> lead));
     *length = ac->run_size[index];
 }
 
@@ -204,7 +190,7 @@ static PACKER_INLINE void AcCode(const HuffmanTable *ac, uint32_t word, uint32_t
  * and their length. Bit j of *rest stands for zigzag index *k + j: the run
  * is the count of trailing zeros, and both move past the coefficient. A
  * run past 15 first puts the code waiting in *pending, then the ZRLs. */
-template <int kPut, int kOrder>
+template <int kPut>
 static PACKER_INLINE void NextCode(BitBuffer *b, const HuffmanTable *ac, const Coefficients *c,
                                    uint64_t *rest, uint32_t *k, uint64_t *pending,
                                    int *pending_length, uint64_t *code, int *length)
@@ -220,8 +206,7 @@ static PACKER_INLINE void NextCode(BitBuffer *b, const HuffmanTable *ac, const C
         for (; run > 15; run -= 16)
             PutBits<kPut>(b, ac->ehufco[0xF0], ac->ehufsi[0xF0]);
     }
-    uint32_t word = WordAt<kOrder>(c, (*k)++), t = CategoryGap(word);
-    AcCode(ac, word, t, run * 16 + t, code, length);
+    AcCode(ac, c, kZigzag[(*k)++], run * 16, code, length);
 }
 
 /* True when a non-zero AC coefficient follows more than 15 zeros, so that
@@ -240,17 +225,15 @@ static PACKER_INLINE bool HasLongRun(uint64_t nonzero)
 
 /* The code of the non-zero AC coefficient of zigzag index k, which follows
  * the one whose index sets *base to 16 times it plus 16, and its length. */
-template <int kOrder>
 static PACKER_INLINE void ShortRunCode(const HuffmanTable *ac, const Coefficients *c, uint32_t k,
                                        uint32_t *base, uint64_t *code, int *length)
 {
-    uint32_t word = WordAt<kOrder>(c, k), t = CategoryGap(word);
-    AcCode(ac, word, t, 16 * k + t - *base, code, length);
+    AcCode(ac, c, kZigzag[k], 16 * k - *base, code, length);
     *base = 16 * k + 16;
 }
 
 /* The AC coefficients of a block without runs past 15. */
-template <int kPut, int kOrder>
+template <int kPut>
 static PACKER_INLINE void PackShortRuns(BitBuffer *b, const HuffmanTable *ac, uint64_t rest,
                                         const Coefficients *c)
 {
@@ -258,21 +241,20 @@ static PACKER_INLINE void PackShortRuns(BitBuffer *b, const HuffmanTable *ac, ui
     while (rest) {
         uint64_t first, second;
         int first_length, second_length;
-        ShortRunCode<kOrder>(ac, c, (uint32_t)__builtin_ctzll(rest), &base, &first, &first_length);
+        ShortRunCode(ac, c, (uint32_t)__builtin_ctzll(rest), &base, &first, &first_length);
         rest &= rest - 1;
         if (!rest) {
             PutBits<kPut>(b, first, first_length);
             break;
         }
-        ShortRunCode<kOrder>(ac, c, (uint32_t)__builtin_ctzll(rest), &base, &second,
-                             &second_length);
+        ShortRunCode(ac, c, (uint32_t)__builtin_ctzll(rest), &base, &second, &second_length);
         rest &= rest - 1;
         PutBits<kPut>(b, (first << second_length) | second, first_length + second_length);
     }
 }
 
 /* The AC coefficients of a block with ZRL codes. */
-template <int kPut, int kOrder>
+template <int kPut>
 static PACKER_INLINE void PackLongRuns(BitBuffer *b, const HuffmanTable *ac, uint64_t nonzero,
                                        const Coefficients *c)
 {
@@ -281,22 +263,22 @@ static PACKER_INLINE void PackLongRuns(BitBuffer *b, const HuffmanTable *ac, uin
     while (rest) {
         uint64_t first, second, nothing = 0;
         int first_length, second_length, no_length = 0;
-        NextCode<kPut, kOrder>(b, ac, c, &rest, &k, &nothing, &no_length, &first, &first_length);
+        NextCode<kPut>(b, ac, c, &rest, &k, &nothing, &no_length, &first, &first_length);
         if (!rest) {
             PutBits<kPut>(b, first, first_length);
             break;
         }
-        NextCode<kPut, kOrder>(b, ac, c, &rest, &k, &first, &first_length, &second, &second_length);
+        NextCode<kPut>(b, ac, c, &rest, &k, &first, &first_length, &second, &second_length);
         PutBits<kPut>(b, (first << second_length) | second, first_length + second_length);
     }
 }
 
 /* The block's AC coefficients: nonzero has bit k set for each non-zero AC
- * coefficient of zigzag index k, whose word c holds in kOrder. Codes go
- * out two at a time, which halves the packing steps: an AC code has at
+ * coefficient of zigzag index k, which c describes. Codes go out
+ * two at a time, which halves the packing steps: an AC code has at
  * most 16 bits and 8-bit samples give at most 10 magnitude bits, so two
  * fit 52 bits. */
-template <int kPut, int kOrder>
+template <int kPut>
 static PACKER_INLINE void PackAc(BitBuffer *b, const HuffmanTable *ac, uint64_t nonzero,
                                  const Coefficients *c)
 {
@@ -304,18 +286,18 @@ static PACKER_INLINE void PackAc(BitBuffer *b, const HuffmanTable *ac, uint64_t 
      * block by the stack pointer and pays an add per coefficient. */
     __asm__("" : "+r"(c));
     if (__builtin_expect(HasLongRun(nonzero), 0))
-        PackLongRuns<kPut, kOrder>(b, ac, nonzero, c);
+        PackLongRuns<kPut>(b, ac, nonzero, c);
     else
-        PackShortRuns<kPut, kOrder>(b, ac, nonzero & ~1ull, c);
+        PackShortRuns<kPut>(b, ac, nonzero & ~1ull, c);
     PackEob<kPut>(b, ac, nonzero);
 }
 
-template <int kPut, int kOrder>
+template <int kPut>
 static PACKER_INLINE void PackBlock(BitBuffer *b, ComponentSpec *comp, int16_t dc, uint64_t nonzero,
                                     const Coefficients *c)
 {
     PackDc<kPut>(b, comp, dc);
-    PackAc<kPut, kOrder>(b, comp->ac_table, nonzero, c);
+    PackAc<kPut>(b, comp->ac_table, nonzero, c);
 }
 
 /* The stream's pending bits as the start of a bit buffer writing to out. */

@@ -19,14 +19,14 @@
 #include "slotstep.h"
 #include "target_attrs.h"
 
-/* The coefficient words of eight coefficients. */
-static SSE2_INLINE void StoreWords(__m128i v, uint32_t *word)
+/* Sizes and magnitude bits of the eight coefficients from natural
+ * position i on. */
+static SSE2_INLINE void StoreWords(__m128i v, Coefficients *c, int i)
 {
     /* |v| as max(v, -v): -32768 stays 0x8000, its size as unsigned. */
     __m128i size = _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
-    __m128i bits = _mm_add_epi16(v, _mm_srai_epi16(v, 15));
-    _mm_storeu_si128((__m128i *)word, _mm_unpacklo_epi16(bits, size));
-    _mm_storeu_si128((__m128i *)(word + 4), _mm_unpackhi_epi16(bits, size));
+    _mm_storeu_si128((__m128i *)(c->size + i), size);
+    _mm_storeu_si128((__m128i *)(c->bits + i), _mm_add_epi16(v, _mm_srai_epi16(v, 15)));
 }
 
 /* Fills c and returns the mask with bit k set when the coefficient of
@@ -38,8 +38,8 @@ static SSE2_INLINE uint64_t AnalyseBlock(const int16_t block[64], Coefficients *
     for (int s = 0; s < 4; ++s) {
         __m128i a = _mm_loadu_si128((const __m128i *)(block + 16 * s));
         __m128i b = _mm_loadu_si128((const __m128i *)(block + 16 * s + 8));
-        StoreWords(a, c->word + 16 * s);
-        StoreWords(b, c->word + 16 * s + 8);
+        StoreWords(a, c, 16 * s);
+        StoreWords(b, c, 16 * s + 8);
         /* Saturation keeps every non-zero value non-zero. */
         __m128i packed = _mm_packs_epi16(a, b);
         zeros |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(packed, zero)) << (16 * s);
@@ -47,7 +47,7 @@ static SSE2_INLINE uint64_t AnalyseBlock(const int16_t block[64], Coefficients *
     return ToZigzag(~zeros);
 }
 
-/* The coefficient words for slotstep.h. */
+/* The coefficient sizes and bits for slotstep.h. */
 struct Sse2Words {
     static SSE2_INLINE uint64_t Analyse(const int16_t block[64], Coefficients *c)
     {

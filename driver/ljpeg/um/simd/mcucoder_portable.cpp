@@ -1,7 +1,7 @@
 /*
  * The interval's MCU loop in plain C++ for CPUs without vector coders:
- * the transform in the context's slot, the coefficient words formed one
- * at a time, then the packer of bitpacker.h with the bit buffer kept in
+ * the transform in the context's slot, the coefficients' sizes and bits
+ * formed one at a time, then the packer of bitpacker.h with the bit buffer kept in
  * registers from block to block.
  */
 #include "fast_routines.h"
@@ -17,8 +17,8 @@ struct ScalarWords {
             int32_t v = block[i];
             /* -32768 has the size 0x8000 and the bits 0x7FFF, as in the
              * vector coders' 16-bit lanes. */
-            uint32_t size = (uint16_t)(v < 0 ? -v : v);
-            c->word[i] = size << 16 | (uint16_t)(v + (v >> 31));
+            c->size[i] = (uint16_t)(v < 0 ? -v : v);
+            c->bits[i] = (uint16_t)(v + (v >> 31));
             zeros |= (uint64_t)(v == 0) << i;
         }
         return ToZigzag(~zeros);

@@ -1,7 +1,7 @@
 /*
  * The sink of the MCU step (mcusteps.h): the results of the transform in
- * registers give the packer its coefficient words, at their natural
- * positions, and the non-zero mask directly, without a quantised block in
+ * registers give the packer its coefficients' sizes and bits, in natural
+ * order, and the non-zero mask directly, without a quantised block in
  * between. The mask goes into zigzag order by table lookups in AVX2, or by
  * byte permutes with AVX-512 (zigzagbytes.h). For files built with AVX2
  * and BMI2 throughout.
@@ -33,6 +33,12 @@ struct TableZigzag {
     }
 };
 
+static AVX2_INLINE void StoreHalves(uint16_t *lo, uint16_t *hi, __m256i v)
+{
+    _mm_storeu_si128((__m128i *)lo, _mm256_castsi256_si128(v));
+    _mm_storeu_si128((__m128i *)hi, _mm256_extracti128_si256(v, 1));
+}
+
 /* Zigzag: a record like TableZigzag. */
 template <class Zigzag>
 struct NaturalWords {
@@ -45,14 +51,11 @@ struct NaturalWords {
     static AVX2_INLINE void Rows(__m256i size, __m256i dct, Block *a, int lo_row, Block *b,
                                  int hi_row)
     {
-        __m256i q = _mm256_sign_epi16(size, dct);
-        __m256i bits = _mm256_add_epi16(q, _mm256_srai_epi16(q, 15));
-        /* Words 0-3 of both halves, then words 4-7; regrouped by half. */
-        __m256i lo = _mm256_unpacklo_epi16(bits, size), hi = _mm256_unpackhi_epi16(bits, size);
-        _mm256_storeu_si256((__m256i *)(a->c.word + 8 * lo_row),
-                            _mm256_permute2x128_si256(lo, hi, 0x20));
-        _mm256_storeu_si256((__m256i *)(b->c.word + 8 * hi_row),
-                            _mm256_permute2x128_si256(lo, hi, 0x31));
+        /* The magnitude bits: the size, or its complement where the
+         * coefficient is negative (they are not read where it is 0). */
+        __m256i bits = _mm256_xor_si256(size, _mm256_srai_epi16(dct, 15));
+        StoreHalves(a->c.size + 8 * lo_row, b->c.size + 8 * hi_row, size);
+        StoreHalves(a->c.bits + 8 * lo_row, b->c.bits + 8 * hi_row, bits);
     }
 
     static AVX2_INLINE void FinishOne(const __m256i size[4], Block *a)
@@ -81,7 +84,7 @@ struct NaturalWords {
     template <int kPut>
     static AVX2_INLINE void Pack(BitBuffer *b, ComponentSpec *comp, const Block *a)
     {
-        PackBlock<kPut, NATURAL_ORDER>(b, comp, a->dc, a->nonzero, &a->c);
+        PackBlock<kPut>(b, comp, a->dc, a->nonzero, &a->c);
     }
 };
 

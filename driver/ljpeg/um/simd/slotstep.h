@@ -1,7 +1,7 @@
 /*
  * The MCU step of the coders that transform through the context's slot:
  * each block is quantised by the slot's routine, then Words::Analyse
- * fills its coefficient words at their natural positions and returns the
+ * fills its coefficients' sizes and bits in natural order and returns the
  * zigzag-order mask of the non-zero ones, and bitpacker.h packs it.
  */
 #ifndef DRIVER_LJPEG_UM_SIMD_SLOTSTEP_H
@@ -14,7 +14,7 @@ static PACKER_INLINE void PackQuantised(BitBuffer *b, ComponentSpec *comp, const
 {
     Coefficients c;
     uint64_t nonzero = Words::Analyse(block, &c);
-    PackBlock<kPut, NATURAL_ORDER>(b, comp, block[0], nonzero, &c);
+    PackBlock<kPut>(b, comp, block[0], nonzero, &c);
 }
 
 template <class Words>
