@@ -3,5 +3,5 @@
 
 int TransformOnlyAvx2(EncoderContext *ctx, uint32_t end)
 {
-    return EncodeMcusWith<TransformOnly<NaturalWords<TableZigzag>>, false>(ctx, end);
+    return EncodeMcusWith<Avx2Lanes, TransformOnly<NaturalWords<TableZigzag>>, false>(ctx, end);
 }

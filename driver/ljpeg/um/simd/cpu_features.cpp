@@ -39,7 +39,9 @@ static unsigned DetectFeatures(void)
     if ((b7 & bit_BMI) && (b7 & bit_BMI2) && lzcnt)
         f |= CPU_BMI2;
     const unsigned avx512 = bit_AVX512F | bit_AVX512BW | bit_AVX512VL;
-    if ((xcr0 & XCR0_AVX512) == XCR0_AVX512 && (b7 & avx512) == avx512 && (c7 & bit_AVX512VBMI))
+    const unsigned avx512_c7 = bit_AVX512VBMI | bit_AVX512VNNI;
+    if ((xcr0 & XCR0_AVX512) == XCR0_AVX512 && (b7 & avx512) == avx512 &&
+        (c7 & avx512_c7) == avx512_c7)
         f |= CPU_AVX512;
     return f;
 }

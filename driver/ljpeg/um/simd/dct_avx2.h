@@ -65,8 +65,10 @@ struct Avx2Lanes {
     static AVX2_INLINE V Set32(int a) { return _mm256_set1_epi32(a); }
     static AVX2_INLINE V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static AVX2_INLINE V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
-    static AVX2_INLINE V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
-    static AVX2_INLINE V Madd16(V a, V b) { return _mm256_madd_epi16(a, b); }
+    static AVX2_INLINE V MaddAdd(V acc, V a, V w)
+    {
+        return _mm256_add_epi32(acc, _mm256_madd_epi16(a, w));
+    }
     static AVX2_INLINE V Slli16(V a, int n) { return _mm256_slli_epi16(a, n); }
     static AVX2_INLINE V Srai16(V a, int n) { return _mm256_srai_epi16(a, n); }
     static AVX2_INLINE V Srai32(V a, int n) { return _mm256_srai_epi32(a, n); }
@@ -79,10 +81,11 @@ struct Avx2Lanes {
     static AVX2_INLINE V UnpackHi64(V a, V b) { return _mm256_unpackhi_epi64(a, b); }
 };
 
-/* One pass: in = [x0|x2], [x7|x5], [x1|x3], [x6|x4]; out = [y0|y4],
+/* One pass with Lanes' operations (Avx2Lanes or one that shares its
+ * vector type): in = [x0|x2], [x7|x5], [x1|x3], [x6|x4]; out = [y0|y4],
  * [y1|y5], [y2|y6], [y3|y7], with y0 and y4 unscaled and the others
  * descaled by N bits. */
-template <int N>
+template <class Lanes, int N>
 static AVX2_INLINE void Pass(const __m256i in[4], __m256i out[4])
 {
     __m256i e1 = _mm256_add_epi16(in[0], in[1]); /* [tmp0|tmp2] */
@@ -97,9 +100,7 @@ static AVX2_INLINE void Pass(const __m256i in[4], __m256i out[4])
     out[0] = _mm256_blend_epi32(_mm256_add_epi16(k, ks), _mm256_sub_epi16(ks, k), 0xF0);
     __m256i ls = SwapHalves(l);
     const __m256i w26 = Load(kEven26);
-    __m256i r_lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(l, ls), w26);
-    __m256i r_hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(l, ls), w26);
-    out[2] = Descale<Avx2Lanes, N>(r_lo, r_hi);
+    out[2] = Descale<Lanes, N>(_mm256_unpacklo_epi16(l, ls), _mm256_unpackhi_epi16(l, ls), w26);
 
     /* Odd part. */
     __m256i m1s = SwapHalves(m1), m2s = SwapHalves(m2);
@@ -107,8 +108,8 @@ static AVX2_INLINE void Pass(const __m256i in[4], __m256i out[4])
     __m256i b_lo = _mm256_unpacklo_epi16(m2, m2s), b_hi = _mm256_unpackhi_epi16(m2, m2s);
     /* [yA|yB] from the interleaved pairs a = (tmp7, tmp5 | tmp5, tmp7) and
      * b = (tmp6, tmp4 | tmp4, tmp6). */
-    out[1] = Combine<Avx2Lanes, N>(a_lo, a_hi, b_lo, b_hi, Load(kOdd15A), Load(kOdd15B));
-    out[3] = Combine<Avx2Lanes, N>(a_lo, a_hi, b_lo, b_hi, Load(kOdd37A), Load(kOdd37B));
+    out[1] = Combine<Lanes, N>(a_lo, a_hi, b_lo, b_hi, Load(kOdd15A), Load(kOdd15B));
+    out[3] = Combine<Lanes, N>(a_lo, a_hi, b_lo, b_hi, Load(kOdd37A), Load(kOdd37B));
 }
 
 /* Transposes eight 8-lane vectors R0..R7, given as [R0|R1], [R2|R3],
@@ -133,6 +134,7 @@ static AVX2_INLINE void Transpose(const __m256i t[4], __m256i x[4])
 }
 
 /* The block's DCT as [row0|row4], [row1|row5], [row2|row6], [row3|row7]. */
+template <class Lanes>
 static AVX2_INLINE void ForwardDct16(const uint8_t block[64], __m256i f[4])
 {
     /* Two rows a vector, one a half, widened to 16 bits with their columns
@@ -150,14 +152,14 @@ static AVX2_INLINE void ForwardDct16(const uint8_t block[64], __m256i f[4])
 
     /* Rows (lanes are rows 0 2 4 6 1 3 5 7); y0 and y4 keep two extra bits. */
     Transpose(t, x);
-    Pass<11>(x, t);
+    Pass<Lanes, 11>(x, t);
     t[0] = _mm256_slli_epi16(t[0], 2);
 
     /* Columns: [y0|y4], [y1|y5], [y2|y6], [y3|y7] are the rows R0..R7 of
      * the transpose in the order 0 4 1 5 2 6 3 7, so the output lanes come
      * out in natural column order. */
     Transpose(t, x);
-    Pass<15>(x, f);
+    Pass<Lanes, 15>(x, f);
     f[0] = _mm256_srai_epi16(_mm256_add_epi16(f[0], _mm256_set1_epi16(2)), 2);
 }
 

@@ -1,7 +1,8 @@
 /*
  * The forward DCT on eight vectors of 16-bit lanes, one one-dimensional
  * transform per lane, for any vector width: Ops names the vector type V
- * and the few operations used (Sse2Lanes, Avx2Lanes). Bit-exact with the
+ * and the few operations used (Sse2Lanes, Avx2Lanes, VnniLanes), among
+ * them MaddAdd(acc, a, w), acc plus the pmaddwd of a and w. Bit-exact with the
  * plain routines (dct_weights.h says why). The routines carry no target
  * attribute, so the including file is built for Ops' instruction set.
  */
@@ -21,23 +22,28 @@ static LANES_INLINE typename Ops::V PairWeights(int a, int b)
     return Ops::Set32((int)((uint32_t)(uint16_t)a | (uint32_t)(uint16_t)b << 16));
 }
 
-/* (v + 2^(N-1)) >> N on 32-bit lanes, both halves packed to 16 bits. */
+/* (v + 2^(N-1)) >> N of the pmaddwd results of a_lo and a_hi with w,
+ * both halves packed to 16 bits. */
 template <class Ops, int N>
-static LANES_INLINE typename Ops::V Descale(typename Ops::V lo, typename Ops::V hi)
+static LANES_INLINE typename Ops::V Descale(typename Ops::V a_lo, typename Ops::V a_hi,
+                                            typename Ops::V w)
 {
     const typename Ops::V half = Ops::Set32(1 << (N - 1));
-    return Ops::Packs32(Ops::Srai32(Ops::Add32(lo, half), N), Ops::Srai32(Ops::Add32(hi, half), N));
+    return Ops::Packs32(Ops::Srai32(Ops::MaddAdd(half, a_lo, w), N),
+                        Ops::Srai32(Ops::MaddAdd(half, a_hi, w), N));
 }
 
-/* a * (wa, wb) + b * (wc, wd) for the interleaved pairs of a and of b. */
+/* a * (wa, wb) + b * (wc, wd) for the interleaved pairs of a and of b,
+ * descaled by N bits. */
 template <class Ops, int N>
 static LANES_INLINE typename Ops::V Combine(typename Ops::V a_lo, typename Ops::V a_hi,
                                             typename Ops::V b_lo, typename Ops::V b_hi,
                                             typename Ops::V wa, typename Ops::V wb)
 {
-    typename Ops::V lo = Ops::Add32(Ops::Madd16(a_lo, wa), Ops::Madd16(b_lo, wb));
-    typename Ops::V hi = Ops::Add32(Ops::Madd16(a_hi, wa), Ops::Madd16(b_hi, wb));
-    return Descale<Ops, N>(lo, hi);
+    const typename Ops::V half = Ops::Set32(1 << (N - 1));
+    typename Ops::V lo = Ops::MaddAdd(Ops::MaddAdd(half, a_lo, wa), b_lo, wb);
+    typename Ops::V hi = Ops::MaddAdd(Ops::MaddAdd(half, a_hi, wa), b_hi, wb);
+    return Ops::Packs32(Ops::Srai32(lo, N), Ops::Srai32(hi, N));
 }
 
 /* One pass on x[0..7], in place: y0 and y4 unscaled, the others descaled
@@ -61,8 +67,8 @@ static LANES_INLINE void Pass8(typename Ops::V x[8])
     V e_lo = Ops::UnpackLo16(tmp13, tmp12), e_hi = Ops::UnpackHi16(tmp13, tmp12);
     const V w2 = PairWeights<Ops>(C_0_541 + C_0_765, C_0_541);
     const V w6 = PairWeights<Ops>(C_0_541, C_0_541 - C_1_847);
-    x[2] = Descale<Ops, N>(Ops::Madd16(e_lo, w2), Ops::Madd16(e_hi, w2));
-    x[6] = Descale<Ops, N>(Ops::Madd16(e_lo, w6), Ops::Madd16(e_hi, w6));
+    x[2] = Descale<Ops, N>(e_lo, e_hi, w2);
+    x[6] = Descale<Ops, N>(e_lo, e_hi, w6);
 
     V a_lo = Ops::UnpackLo16(tmp4, tmp5), a_hi = Ops::UnpackHi16(tmp4, tmp5);
     V b_lo = Ops::UnpackLo16(tmp6, tmp7), b_hi = Ops::UnpackHi16(tmp6, tmp7);

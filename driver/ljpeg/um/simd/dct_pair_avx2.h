@@ -11,8 +11,9 @@
 
 #include "dct_avx2.h"
 
-/* The DCT of the blocks at a and b: v[k] = output row k of each. Reads
- * exactly the 64 bytes of each block. */
+/* The DCT of the blocks at a and b with Lanes' operations: v[k] = output
+ * row k of each. Reads exactly the 64 bytes of each block. */
+template <class Lanes>
 static AVX2_INLINE void ForwardDctPair(const uint8_t *a, const uint8_t *b, __m256i v[8])
 {
     const __m256i zero = _mm256_setzero_si256(), bias = _mm256_set1_epi16(128);
@@ -24,7 +25,7 @@ static AVX2_INLINE void ForwardDctPair(const uint8_t *a, const uint8_t *b, __m25
         v[i] = _mm256_sub_epi16(_mm256_unpacklo_epi8(rows, zero), bias);
         v[i + 1] = _mm256_sub_epi16(_mm256_unpackhi_epi8(rows, zero), bias);
     }
-    Dct8<Avx2Lanes>(v);
+    Dct8<Lanes>(v);
 }
 
 /* The quantised magnitudes of output row k of both blocks, which share fq. */

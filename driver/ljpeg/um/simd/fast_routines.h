@@ -21,7 +21,7 @@ enum {
     CPU_SSE2 = 1,
     CPU_AVX2 = 2,
     CPU_BMI2 = 4,  /* with BMI1 and LZCNT */
-    CPU_AVX512 = 8 /* F, BW, VL and VBMI */
+    CPU_AVX512 = 8 /* F, BW, VL, VBMI and VNNI */
 };
 
 /* The instruction sets of the running CPU (0 on other architectures). */
@@ -47,8 +47,8 @@ int EncodeBlockBmi2(EncoderContext *ctx, ComponentSpec *comp, const int16_t bloc
 int EncodeMcusSse2(EncoderContext *ctx, uint32_t end);
 int EncodeMcusAvx2(EncoderContext *ctx, uint32_t end);
 /* The same with the non-zero mask put into zigzag order by AVX-512 byte
- * permutes on 256-bit registers, for CPUs that also have AVX-512 F, BW, VL
- * and VBMI. */
+ * permutes and the transform's multiply-adds in VNNI, on 256-bit
+ * registers, for CPUs that also have AVX-512 F, BW, VL, VBMI and VNNI. */
 int EncodeMcusAvx512(EncoderContext *ctx, uint32_t end);
 /* Both again for dense streams (high quality): eight bytes are stored
  * after every code instead of a branch on a full word, into a buffer

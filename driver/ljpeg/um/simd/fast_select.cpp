@@ -20,8 +20,10 @@ static bool HasFastLoop(unsigned cpu)
 }
 
 /* The AVX-512 coders are the AVX2 ones with two byte permutes in place of
- * eight table lookups and their ORs (about 22 instructions a block), so
- * they do less work on any CPU that has them. The AVX-512 coders of
+ * eight table lookups and their ORs (about 22 instructions a block) and
+ * with each multiply-add of the transform one instruction instead of two
+ * (20 a block), all on 256-bit registers, so they do less work on any CPU
+ * that has them. The AVX-512 coders of
  * before, which put the coefficient words themselves into zigzag order,
  * were 2 to 17 % slower than the AVX2 ones on an Intel Xeon (Sapphire
  * Rapids) with 512-bit permutes and up to 11 % slower in colour on 256-bit
@@ -38,7 +40,7 @@ const char *FastRoutinesName([[maybe_unused]] bool avx512)
 #if VELMORAJ_X86
     const unsigned cpu = CpuFeatures();
     if (UsesAvx512(cpu, avx512))
-        return "AVX-512 VBMI (256-bit)";
+        return "AVX-512 VBMI VNNI (256-bit)";
     if (HasFastLoop(cpu))
         return "AVX2";
     if (cpu & CPU_SSE2)

@@ -11,12 +11,12 @@
 
 int EncodeMcusAvx2(EncoderContext *ctx, uint32_t end)
 {
-    return EncodeMcusWith<NaturalWords<TableZigzag>, false>(ctx, end);
+    return EncodeMcusWith<Avx2Lanes, NaturalWords<TableZigzag>, false>(ctx, end);
 }
 
 int EncodeMcusAvx2Dense(EncoderContext *ctx, uint32_t end)
 {
-    return EncodeMcusWith<NaturalWords<TableZigzag>, true>(ctx, end);
+    return EncodeMcusWith<Avx2Lanes, NaturalWords<TableZigzag>, true>(ctx, end);
 }
 
 #endif

@@ -1,6 +1,7 @@
 /*
  * The step of the vector MCU coders: the blocks go through the AVX2
- * transform and quantiser, two at a time where two share a quantisation
+ * transform, with the multiply-adds of Lanes (Avx2Lanes, VnniLanes), and
+ * the quantiser, two at a time where two share a quantisation
  * table (dct_pair_avx2.h), else one at a time (dct_avx2.h), and the
  * results in registers go to a sink, which keeps them as its packer wants
  * them; then the sink packs the blocks in order. MCUs of one or three
@@ -33,12 +34,12 @@ static AVX2_INLINE int16_t HighDc(__m256i size, __m256i dct)
 }
 
 /* One block: vector k of the transform holds rows k and k + 4. */
-template <class Sink>
+template <class Lanes, class Sink>
 static AVX2_INLINE void AnalyseOne(const FastQuantiser *fq, const uint8_t *samples,
                                    typename Sink::Block *a)
 {
     __m256i f[4], size[4];
-    ForwardDct16(samples, f);
+    ForwardDct16<Lanes>(samples, f);
     for (int k = 0; k < 4; ++k) {
         size[k] = QuantisedSize16(f[k], fq, k);
         Sink::Rows(size[k], f[k], a, k, a, k + 4);
@@ -48,13 +49,13 @@ static AVX2_INLINE void AnalyseOne(const FastQuantiser *fq, const uint8_t *sampl
 }
 
 /* Two blocks with the same quantisation table. */
-template <class Sink>
+template <class Lanes, class Sink>
 static AVX2_INLINE void AnalyseTwo(const FastQuantiser *fq, const uint8_t *first,
                                    const uint8_t *second, typename Sink::Block *a,
                                    typename Sink::Block *b)
 {
     __m256i v[8], size[8];
-    ForwardDctPair(first, second, v);
+    ForwardDctPair<Lanes>(first, second, v);
     for (int k = 0; k < 8; ++k) {
         size[k] = PairQuantisedSize(v[k], fq, k);
         Sink::Rows(size[k], v[k], a, k, b, k);
@@ -66,7 +67,7 @@ static AVX2_INLINE void AnalyseTwo(const FastQuantiser *fq, const uint8_t *first
 
 /* Transforms the blocks, each with the next unpaired block of the same
  * quantisation table where there is one; packs them in order. */
-template <class Sink>
+template <class Lanes, class Sink>
 struct TransformStep {
     enum { kTwoMcus = 1 };
 
@@ -107,9 +108,10 @@ struct TransformStep {
         for (uint32_t k = 0; k < p.transforms; ++k) {
             const uint32_t i = p.first[k], j = p.second[k];
             if (i != j)
-                AnalyseTwo<Sink>(p.fq[k], mcu + 64 * i, mcu + 64 * j, &a->block[i], &a->block[j]);
+                AnalyseTwo<Lanes, Sink>(p.fq[k], mcu + 64 * i, mcu + 64 * j, &a->block[i],
+                                        &a->block[j]);
             else
-                AnalyseOne<Sink>(p.fq[k], mcu + 64 * i, &a->block[i]);
+                AnalyseOne<Lanes, Sink>(p.fq[k], mcu + 64 * i, &a->block[i]);
         }
     }
 
@@ -122,12 +124,14 @@ struct TransformStep {
     }
 };
 
-/* The interval's MCU loop with the sink's step, dense or not (PackMcus). */
-template <class Sink, bool kDense>
+/* The interval's MCU loop with the step of the transform's Lanes and the
+ * sink, dense or not (PackMcus). */
+template <class Lanes, class Sink, bool kDense>
 static AVX2_INLINE int EncodeMcusWith(EncoderContext *ctx, uint32_t end)
 {
-    return StreamIsCounting(ctx->output) ? PackMcus<false, kDense, TransformStep<Sink>>(ctx, end)
-                                         : PackMcus<true, kDense, TransformStep<Sink>>(ctx, end);
+    return StreamIsCounting(ctx->output)
+               ? PackMcus<false, kDense, TransformStep<Lanes, Sink>>(ctx, end)
+               : PackMcus<true, kDense, TransformStep<Lanes, Sink>>(ctx, end);
 }
 
 #endif

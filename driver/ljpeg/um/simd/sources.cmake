@@ -31,7 +31,7 @@ endif()
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/mcucoder_avx2.cpp APPEND PROPERTY
   COMPILE_OPTIONS -mavx2 -mbmi -mbmi2 -mlzcnt)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/mcucoder_avx512.cpp APPEND PROPERTY
-  COMPILE_OPTIONS -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mprefer-vector-width=256
+  COMPILE_OPTIONS -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mavx512vnni -mprefer-vector-width=256
   -mavx2 -mbmi -mbmi2 -mlzcnt)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/transform_avx2.cpp APPEND PROPERTY
   COMPILE_OPTIONS -mavx2)

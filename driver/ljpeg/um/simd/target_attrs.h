@@ -12,6 +12,6 @@
 #define SSE2_INLINE __attribute__((target("sse2"), always_inline)) inline
 #define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 #define AVX512_INLINE                                                                              \
-    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"), always_inline)) inline
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni"), always_inline)) inline
 
 #endif

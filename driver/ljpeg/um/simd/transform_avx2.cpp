@@ -20,7 +20,7 @@ static AVX2_INLINE void StoreRows(int16_t out[64], const __m256i v[4])
 AVX2 void ForwardDctAvx2(const uint8_t block[64], int32_t out[64])
 {
     __m256i f[4];
-    ForwardDct16(block, f);
+    ForwardDct16<Avx2Lanes>(block, f);
     for (int k = 0; k < 4; ++k) {
         _mm256_storeu_si256((__m256i *)(out + 8 * k),
                             _mm256_cvtepi16_epi32(_mm256_castsi256_si128(f[k])));
@@ -46,7 +46,7 @@ AVX2 void TransformBlockAvx2(const uint8_t block[64], const QuantTable *table, i
 {
     const FastQuantiser *fq = &table->fast;
     __m256i f[4];
-    ForwardDct16(block, f);
+    ForwardDct16<Avx2Lanes>(block, f);
     for (int k = 0; k < 4; ++k)
         f[k] = Quantise16(f[k], fq, k);
     StoreRows(out, f);

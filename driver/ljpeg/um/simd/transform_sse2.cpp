@@ -22,8 +22,10 @@ struct Sse2Lanes {
     static SSE2_INLINE V Set32(int a) { return _mm_set1_epi32(a); }
     static SSE2_INLINE V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     static SSE2_INLINE V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
-    static SSE2_INLINE V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-    static SSE2_INLINE V Madd16(V a, V b) { return _mm_madd_epi16(a, b); }
+    static SSE2_INLINE V MaddAdd(V acc, V a, V w)
+    {
+        return _mm_add_epi32(acc, _mm_madd_epi16(a, w));
+    }
     static SSE2_INLINE V Slli16(V a, int n) { return _mm_slli_epi16(a, n); }
     static SSE2_INLINE V Srai16(V a, int n) { return _mm_srai_epi16(a, n); }
     static SSE2_INLINE V Srai32(V a, int n) { return _mm_srai_epi32(a, n); }

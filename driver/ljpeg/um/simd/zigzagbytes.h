@@ -1,5 +1,5 @@
 /*
- * The AVX-512 (F, BW, VL and VBMI) way to the zigzag-order non-zero mask
+ * The AVX-512 (BW, VL and VBMI) way to the zigzag-order non-zero mask
  * for the sink of naturalwords.h: two byte permutes, each taking its 32
  * bytes from the whole block, instead of eight table lookups. Everything
  * else, the coefficient words and the packer, is the AVX2 set's. On
