@@ -62,7 +62,8 @@ BenchSource GeneratedSource()
 std::vector<std::string> PhotoPaths()
 {
     const std::string folder = VELMORAJ_BENCH_IMAGES;
-    return {folder + "/kodim03.png", folder + "/kodim07.png", folder + "/bus_1008x756.png"};
+    return {folder + "/kodim03.png", folder + "/kodim04.png", folder + "/kodim07.png",
+            folder + "/kodim08.png", folder + "/bus_2016x1512.png"};
 }
 
 std::string PagePath()
