@@ -174,15 +174,17 @@ static PACKER_INLINE void PackDc(BitBuffer *b, ComponentSpec *comp, int16_t dc)
 }
 
 /* The code of the non-zero AC coefficient at natural position pos that
- * follows a run of run16 / 16 zeros, followed by its magnitude bits, and
- * their length. Its size has 16 + gap leading zero bits, the gap being 16
- * - the category, and run * 16 + gap indexes the run tables. */
+ * follows a run of zeros, followed by its magnitude bits, and their
+ * length. Its size has 16 + gap leading zero bits in 32, the gap being 16
+ * - the category; run * 16 + gap indexes the run tables, which is
+ * run_offset = run * 16 - 16 plus those leading zeros. Shifting the bits up
+ * and back by as many leaves the category's bits. */
 static PACKER_INLINE void AcCode(const HuffmanTable *ac, const Coefficients *c, uint32_t pos,
-                                 uint32_t run16, uint64_t *code, int *length)
+                                 uint32_t run_offset, uint64_t *code, int *length)
 {
     uint32_t lead = (uint32_t)__builtin_clz(c->size[pos]);
-    uint32_t index = run16 + lead - 16;
-    *code = ac->run_code[index] | (c->bits[pos] & (0xFFFFFFFFu >> lead));
+    uint32_t index = run_offset + lead;
+    *code = ac->run_code[index] | (((uint32_t)c->bits[pos] << lead) >> lead);
     *length = ac->run_size[index];
 }
 
@@ -206,7 +208,7 @@ static PACKER_INLINE void NextCode(BitBuffer *b, const HuffmanTable *ac, const C
         for (; run > 15; run -= 16)
             PutBits<kPut>(b, ac->ehufco[0xF0], ac->ehufsi[0xF0]);
     }
-    AcCode(ac, c, kZigzag[(*k)++], run * 16, code, length);
+    AcCode(ac, c, kZigzag[(*k)++], run * 16 - 16, code, length);
 }
 
 /* True when a non-zero AC coefficient follows more than 15 zeros, so that
@@ -224,12 +226,13 @@ static PACKER_INLINE bool HasLongRun(uint64_t nonzero)
 }
 
 /* The code of the non-zero AC coefficient of zigzag index k, which follows
- * the one whose index sets *base to 16 times it plus 16, and its length. */
+ * the one whose index sets *base to 16 times it plus 32, and its length. */
 static PACKER_INLINE void ShortRunCode(const HuffmanTable *ac, const Coefficients *c, uint32_t k,
                                        uint32_t *base, uint64_t *code, int *length)
 {
-    AcCode(ac, c, kZigzag[k], 16 * k - *base, code, length);
-    *base = 16 * k + 16;
+    const uint32_t k16 = k << 4;
+    AcCode(ac, c, kZigzag[k], k16 - *base, code, length);
+    *base = k16 + 32;
 }
 
 /* The AC coefficients of a block without runs past 15. */
@@ -237,7 +240,7 @@ template <int kPut>
 static PACKER_INLINE void PackShortRuns(BitBuffer *b, const HuffmanTable *ac, uint64_t rest,
                                         const Coefficients *c)
 {
-    uint32_t base = 16;
+    uint32_t base = 32; /* after the DC, index 0 */
     while (rest) {
         uint64_t first, second;
         int first_length, second_length;
