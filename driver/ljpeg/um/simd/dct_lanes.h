@@ -2,9 +2,10 @@
  * The forward DCT on eight vectors of 16-bit lanes, one one-dimensional
  * transform per lane, for any vector width: Ops names the vector type V
  * and the few operations used (Sse2Lanes, Avx2Lanes, VnniLanes), among
- * them MaddAdd(acc, a, w), acc plus the pmaddwd of a and w. Bit-exact with the
- * plain routines (dct_weights.h says why). The routines carry no target
- * attribute, so the including file is built for Ops' instruction set.
+ * them MaddAdd(acc, a, w), acc plus the pmaddwd of a and w. Bit-exact
+ * with the plain routines (dct_weights.h says why). The routines carry no
+ * target attribute, so the including file is built for Ops' instruction
+ * set.
  */
 #ifndef DRIVER_LJPEG_UM_SIMD_DCT_LANES_H
 #define DRIVER_LJPEG_UM_SIMD_DCT_LANES_H

@@ -21,7 +21,7 @@
 
 /* Sizes and magnitude bits of the eight coefficients from natural
  * position i on. */
-static SSE2_INLINE void StoreWords(__m128i v, Coefficients *c, int i)
+static SSE2_INLINE void StoreSizesAndBits(__m128i v, Coefficients *c, int i)
 {
     /* |v| as max(v, -v): -32768 stays 0x8000, its size as unsigned. */
     __m128i size = _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
@@ -38,8 +38,8 @@ static SSE2_INLINE uint64_t AnalyseBlock(const int16_t block[64], Coefficients *
     for (int s = 0; s < 4; ++s) {
         __m128i a = _mm_loadu_si128((const __m128i *)(block + 16 * s));
         __m128i b = _mm_loadu_si128((const __m128i *)(block + 16 * s + 8));
-        StoreWords(a, c, 16 * s);
-        StoreWords(b, c, 16 * s + 8);
+        StoreSizesAndBits(a, c, 16 * s);
+        StoreSizesAndBits(b, c, 16 * s + 8);
         /* Saturation keeps every non-zero value non-zero. */
         __m128i packed = _mm_packs_epi16(a, b);
         zeros |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(packed, zero)) << (16 * s);
